@@ -1,0 +1,5 @@
+#include "estadisticas.h"
+
+void CalcularEstacion(Estacion&, ResultadoClima& resultado) {
+  resultado = ResultadoClima{};
+}

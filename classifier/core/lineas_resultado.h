@@ -1,0 +1,39 @@
+#pragma once
+// Every line the run writes: result and list lines, the fixed lines of the two pages,
+// the end line, the progress text, and the climogram's title lines and link line.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "estacion.h"
+
+// Number right-aligned in 8 + "     *" + formula + "*" + descripción 1 + "*" +
+// descripción 2 + " * " + name. Appended to `salida`, without a line end.
+void AgregarLineaResultado(std::string& salida, const Estacion& estacion, const ResultadoClima& resultado);
+std::string LineaResultado(const Estacion& estacion, const ResultadoClima& resultado);
+// The same line as the list shows it: "    *" + "*" in place of "     *".
+std::string LineaLista(const Estacion& estacion, const ResultadoClima& resultado);
+// The result line as the results page holds it: "&", "<" and ">" escaped.
+std::string LineaResultadoHtml(const Estacion& estacion, const ResultadoClima& resultado);
+
+// The 14 head lines of both pages, the 5 preamble lines of the results page, and the 11
+// tail lines of both pages (each exactly 61 bytes).
+std::span<const std::string_view> CabeceraPagina();
+std::span<const std::string_view> PreambuloResultados();
+std::span<const std::string_view> ColaPagina();
+
+// "Fecha y Hora de proceso: " + date + " " + time.
+std::string LineaFinal(std::string_view fecha, std::string_view hora);
+
+// Progress of the run: NumeroLinea / TotalLineas * 100 in extended precision, the
+// quotient rounded first, truncated toward zero.
+std::int64_t PorcentajeAvance(std::int32_t NumeroLinea, std::int32_t TotalLineas);
+// "Linea= " + line + "  Avance= " + p + " %".
+std::string TextoAvance(std::int32_t NumeroLinea, std::int64_t porcentaje);
+
+// Climogram texts: "clgr" + number; title line 1 and 2; the link line of resul2.htm.
+std::string NombreBaseClimograma(std::int32_t NumeroEstacion);
+std::string TituloClimograma1(const Estacion& estacion);
+std::string TituloClimograma2(std::string_view FormulaClima);
+std::string LineaEnlaceClimograma(std::int32_t NumeroEstacion);

@@ -1,0 +1,66 @@
+#include "errors.h"
+
+#include <cerrno>
+
+namespace plat {
+namespace {
+
+std::string InOutMessage(int code) {
+  switch (code) {
+    case 2: return "File not found";
+    case 3: return "Invalid filename";
+    case 4: return "Too many open files";
+    case 5: return "File access denied";
+    case 100: return "Read beyond end of file";
+    case 101: return "Disk full";
+    case 106: return "Invalid numeric input";
+    default: return "I/O error " + std::to_string(code);
+  }
+}
+
+}  // namespace
+
+EInOutError::EInOutError(int code) : Error(InOutMessage(code)), code_(code) {}
+
+int InOutCodeOf(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT: return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+    case EEXIST: return 5;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return 101;
+    default: return errnoValue;
+  }
+}
+
+void ThrowInOutErrorFromErrno(int errnoValue) { throw EInOutError(InOutCodeOf(errnoValue)); }
+
+EZeroDivide::EZeroDivide() : EMathError("Floating point division by zero") {}
+EInvalidOp::EInvalidOp() : EMathError("Invalid floating point operation") {}
+EOverflow::EOverflow() : EMathError("Floating point overflow") {}
+
+EFCreateError::EFCreateError(std::string_view fileName)
+    : Error("Cannot create file " + std::string(fileName)) {}
+EFOpenError::EFOpenError(std::string_view fileName)
+    : Error("Cannot open file " + std::string(fileName)) {}
+
+EJpegError::EJpegError(int messageNumber) : Error("JPEG error #" + std::to_string(messageNumber)) {}
+
+std::string ErrorBoxText(std::string_view message) {
+  std::string text(message);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return text;
+}
+
+}  // namespace plat

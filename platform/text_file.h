@@ -1,0 +1,58 @@
+#pragma once
+// Text files as the runtime kept them: Windows-1252 bytes, read and written line by line.
+// Every failing operation throws EInOutError with the runtime's code. Files are named by
+// Windows names (see windows_paths.h).
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Reads lines: a line ends at LF, a CR before it or alone is left out, the last line
+// needs no line end, and a Ctrl-Z (26) where a line would begin ends the file. Lines have
+// no length limit; memory is bounded by the longest line, not by the file.
+class TextReader {
+ public:
+  // Opens for reading; a missing file raises EInOutError(2).
+  explicit TextReader(std::string_view windowsName);
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Reads the next line into `line`; at the end of the file gives an empty line.
+  void ReadLine(std::string& line);
+  // True when no further line can be read (also after a Ctrl-Z at a line start).
+  bool Eof();
+  void Close();
+
+ private:
+  bool Fill();  // refills the buffer; false at the end of the file
+  int fd_ = -1;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  bool atEnd_ = false;
+};
+
+// Writes lines ended by CR LF. Creating empties an existing file. Output is buffered;
+// a failed write raises EInOutError when the buffer reaches the disk (at the latest in
+// Close). The destructor flushes and closes without raising, so that nothing written so
+// far is lost when an error ends a run.
+class TextWriter {
+ public:
+  TextWriter() = default;
+  explicit TextWriter(std::string_view windowsName);  // Rewrite
+  ~TextWriter();
+  TextWriter(TextWriter&& other) noexcept;
+  TextWriter& operator=(TextWriter&& other) noexcept;
+
+  void WriteLine(std::string_view line);
+  void Flush();
+  void Close();  // flushes and closes; raises on failure
+  bool IsOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+}  // namespace plat

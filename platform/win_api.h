@@ -1,0 +1,49 @@
+#pragma once
+// The few Windows API calls the programs make, on POSIX. Names are Windows names
+// (windows_paths.h); texts are Windows-1252.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+
+// Starts a program without waiting and without a shell: the first blank-separated token
+// is the program (a Windows name; a bare name is looked for in this program's own folder,
+// then the current folder, then PATH), the rest are its arguments. A ".bat" file runs
+// with /bin/sh. The child runs detached in the current folder. Returns a value > 31 on
+// success, 2 when the program is not found, 5 when it cannot be started.
+unsigned WinExec(std::string_view commandLine, int show);
+
+// Opens a document or a link with the desktop's associated application (`xdg-open`,
+// found on PATH), without waiting. A file name without a drive is taken from the current
+// folder; "mailto:" and other URLs are passed unchanged. The result is for the caller to
+// ignore: > 32 when xdg-open was started.
+unsigned ShellExecuteA(void* owner, const char* operation, std::string_view file,
+                       std::string_view parameters, std::string_view directory, int show);
+
+// The full path of the running program file as a Windows name ("C:\..." below drive C,
+// "Z:\..." elsewhere).
+std::string GetModuleFileNameA();
+
+// Makes a folder current (case-insensitive lookup). False on failure.
+bool SetCurrentDirectoryA(std::string_view windowsName);
+
+inline constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10u;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80u;
+// The attributes of a file or folder, or INVALID_FILE_ATTRIBUTES when it does not exist.
+std::uint32_t GetFileAttributesA(std::string_view windowsName);
+
+// Creates one folder (its parent must exist). False on failure, also when it exists.
+bool CreateDirectoryA(std::string_view windowsName, void* securityAttributes = nullptr);
+
+// FileExists of the runtime: true for an existing file that is not a folder.
+bool FileExists(std::string_view windowsName);
+
+// Deletes a file; false on failure.
+bool DeleteFileA(std::string_view windowsName);
+
+}  // namespace plat

@@ -1,0 +1,25 @@
+#pragma once
+// Windows names on the host. "C:\zarm\quarvel2\datos1.txt" names a file below the folder
+// in QUARVEL_DRIVE_C (default $XDG_DATA_HOME/quarvel/drive_c, i.e.
+// ~/.local/share/quarvel/drive_c); another drive letter X maps to QUARVEL_DRIVE_X, and
+// Z: with no variable set is the host root. A name without a drive is relative to the
+// current folder. Backslashes and slashes both separate components.
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// The host path of a Windows name. Lookup is case-insensitive per component, as on
+// Windows: an existing entry whose name differs only in case is used; components that do
+// not exist keep the case given. Never fails; the result may name nothing.
+std::string HostPath(std::string_view windowsName);
+
+// A host path shown as a Windows name: "C:\..." below the drive C folder, "Z:\..."
+// for any other absolute path (Z: is the host root). A relative path is made absolute
+// against the current folder first.
+std::string WindowsName(std::string_view hostPath);
+
+// The folder that stands for drive C.
+std::string DriveCFolder();
+
+}  // namespace plat

@@ -1,0 +1,1 @@
+# climogram tests: being written

@@ -1,0 +1,1 @@
+# statistics and decision tree: being written

@@ -1,0 +1,1 @@
+# station lines and result lines: being written

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, installs the product into drive C's zarm\quarvel2
+# with the sample station file, and runs the installation launcher, which starts Pluvarc.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUARVEL_BENCH=OFF
+cmake --build build -j"$(nproc)" --target Pluvarc OMVENT8
+drive_c="${QUARVEL_DRIVE_C:-${XDG_DATA_HOME:-$HOME/.local/share}/quarvel/drive_c}"
+cmake --install build --prefix "$drive_c/zarm/quarvel2"
+cd "$drive_c/zarm/quarvel2"
+exec ./OMVENT8 Quarvel 'zarm\quarvel2' '\Pluvarc'
