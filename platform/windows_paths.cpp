@@ -6,9 +6,8 @@
 
 #include <climits>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <memory>
-#include <vector>
 
 namespace plat {
 namespace {
@@ -98,31 +97,6 @@ void AppendComponents(std::string& path, std::string_view rest, bool lookUp) {
   }
 }
 
-// Removes ".", ".." and empty components of an absolute path, without touching the disk.
-std::string Normalized(std::string_view absolute) {
-  std::vector<std::string_view> parts;
-  std::size_t i = 0;
-  while (i < absolute.size()) {
-    std::size_t j = absolute.find('/', i);
-    if (j == std::string_view::npos) j = absolute.size();
-    const std::string_view part = absolute.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
-  std::string out;
-  for (const auto part : parts) (out += '/') += part;
-  return out.empty() ? "/" : out;
-}
-
-std::string CurrentFolder() {
-  char buf[PATH_MAX];
-  return ::getcwd(buf, sizeof buf) != nullptr ? buf : "/";
-}
-
 // The part of `path` below `root`, or false when `path` is not `root` or below it.
 bool Below(std::string_view path, std::string_view root, std::string_view& rest) {
   if (root == "/") {
@@ -167,9 +141,9 @@ std::string HostPath(std::string_view windowsName) {
 }
 
 std::string WindowsName(std::string_view hostPath) {
-  const std::string absolute =
-      Normalized(!hostPath.empty() && hostPath[0] == '/' ? std::string(hostPath)
-                                                         : CurrentFolder() + "/" + std::string(hostPath));
+  std::error_code ignored;
+  std::string absolute = std::filesystem::absolute(hostPath, ignored).lexically_normal().string();
+  if (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
   std::string_view rest;
   std::string name;
   const std::string driveC = DriveCFolder();

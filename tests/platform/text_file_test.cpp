@@ -20,6 +20,8 @@ struct ReadCase {
   Lines lines;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 // One line ending in CR LF whose CR is the last byte of the first 64 KiB block.
 const std::string kBlockLine(65535, 'x');
 
