@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <string>
@@ -42,6 +43,15 @@ locale_t LocaleC() {
   static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
   return c;
 }
+
+// Powers of ten exact in extended precision: 5^27 still fits a 64-bit significand.
+constexpr int kMaxPotencia = 27;
+constexpr auto kPotencias10 = [] {
+  std::array<long double, kMaxPotencia + 1> p{};
+  p[0] = 1;
+  for (int k = 1; k <= kMaxPotencia; ++k) p[k] = p[k - 1] * 10;
+  return p;
+}();
 
 }  // namespace
 
@@ -105,33 +115,64 @@ bool ConvertirValor(std::string_view campo, double& valor) {
   std::size_t i = inicio;
   bool negativo = false;
   if (i < n && (campo[i] == '+' || campo[i] == '-')) negativo = campo[i++] == '-';
+
+  // Scanning also gathers up to 19 significant digits and their decimal scale for the
+  // fast conversion below.
   const std::size_t inicioMantisa = i;
-  std::size_t digitos = 0;
-  while (i < n && EsDigito(campo[i])) ++i, ++digitos;
+  std::uint64_t mantisa = 0;
+  int significativos = 0;
+  std::int64_t escala = 0;  // 64 bits: lines have no length limit
+  bool demasiados = false;
+  auto digito = [&](int d, bool fraccion) {
+    if (mantisa == 0 && d == 0) {  // a leading zero
+      if (fraccion) --escala;
+    } else if (significativos < 19) {
+      mantisa = mantisa * 10 + static_cast<std::uint64_t>(d);
+      ++significativos;
+      if (fraccion) --escala;
+    } else {
+      demasiados = true;
+    }
+  };
+  for (; i < n && EsDigito(campo[i]); ++i) digito(campo[i] - '0', false);
   if (i < n && campo[i] == '.') {
-    ++i;
-    while (i < n && EsDigito(campo[i])) ++i, ++digitos;
+    for (++i; i < n && EsDigito(campo[i]); ++i) digito(campo[i] - '0', true);
   }
   const bool hayMantisa = i > inicioMantisa;  // digits or a point
   bool hayExponente = false;
+  int exponente = 0;
   if (i < n && (campo[i] == 'e' || campo[i] == 'E')) {
     ++i;
-    if (i < n && (campo[i] == '+' || campo[i] == '-')) ++i;
+    bool expNegativo = false;
+    if (i < n && (campo[i] == '+' || campo[i] == '-')) expNegativo = campo[i++] == '-';
     const std::size_t inicioExp = i;
-    while (i < n && EsDigito(campo[i])) ++i;
+    for (; i < n && EsDigito(campo[i]); ++i)
+      if (exponente < 100000) exponente = exponente * 10 + (campo[i] - '0');
     if (i == inicioExp) return false;
+    if (expNegativo) exponente = -exponente;
     hayExponente = true;
   }
   if (i != n) return false;
   if (!hayMantisa && !hayExponente) return false;  // empty, blanks or a sign alone
 
-  if (digitos == 0) {  // "." or an exponent without digits before it
+  if (mantisa == 0) {  // "." or "e5" or zeros only
     valor = negativo ? -0.0 : 0.0;
     return true;
   }
 
+  // Fast way: the digits and the power of ten are both exact in extended precision, so
+  // one multiplication or division, rounded once, gives the same extended value as the
+  // full decimal conversion.
+  const std::int64_t e10 = escala + exponente;
+  if (!demasiados && e10 >= -kMaxPotencia && e10 <= kMaxPotencia) {
+    const long double m = static_cast<long double>(mantisa);
+    const long double v = e10 >= 0 ? m * kPotencias10[e10] : m / kPotencias10[-e10];
+    valor = plat::Guardar(negativo ? -v : v);
+    return true;
+  }
+
   // The text is now known to be plain ASCII of [+-.0-9eE], so a NUL-terminated copy
-  // is safe; short fields (all real ones) stay on the stack.
+  // is safe; short fields stay on the stack.
   const std::string_view texto = campo.substr(inicio);
   char corto[64];
   std::string largo;

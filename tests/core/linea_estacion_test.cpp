@@ -1,13 +1,16 @@
 #include "linea_estacion.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <stdlib.h>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,33 @@ void VerificarTablaValores() {
 TEST(ConvertirValor, Grammar) {
   ASSERT_NE(std::strtod("1.00000000000000011103", nullptr), 1.0) << "the double-rounding row needs a new decimal";
   VerificarTablaValores();
+}
+
+// Short decimals take a quicker way than the full conversion; both must give the same
+// double, bit for bit, on either side of the 19-digit and 10^27 limits of the quick way.
+TEST(ConvertirValor, AgreesWithFullExtendedConversion) {
+  const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+  ASSERT_NE(c, static_cast<locale_t>(0));
+  std::mt19937_64 azar(20211109);
+  auto cifras = [&](std::uint64_t cuantas) {
+    std::string s;
+    for (std::uint64_t k = 0; k < cuantas; ++k) s += static_cast<char>('0' + azar() % 10);
+    return s;
+  };
+  for (int caso = 0; caso < 200000; ++caso) {
+    const std::uint64_t enteros = azar() % 14, decimales = azar() % 14;
+    if (enteros + decimales == 0) continue;
+    std::string texto;
+    if (azar() % 2) texto += '-';
+    texto += cifras(enteros);
+    if (decimales > 0) texto += '.', texto += cifras(decimales);
+    if (azar() % 3 == 0) texto += 'e', texto += std::to_string(static_cast<int>(azar() % 61) - 30);
+    const double esperado = static_cast<double>(strtold_l(texto.c_str(), nullptr, c));
+    double valor = 0;
+    ASSERT_TRUE(ConvertirValor(texto, valor)) << texto;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(valor), std::bit_cast<std::uint64_t>(esperado)) << texto;
+  }
+  freelocale(c);
 }
 
 // The window library sets the process locale from the environment; a locale whose
