@@ -228,7 +228,7 @@ TEST_F(VentanaTest, F1AbreElArchivoDeAyudaCuandoExiste) {
   std::ofstream(entorno::UnidadC() / "ayuda" / "inst1.hlp") << "ayuda";
   QTest::keyClick(form_->Memo1, Qt::Key_F1);
   ASSERT_TRUE(entorno::EsperarArchivo(entorno::RegistroXdgOpen(), 3000));
-  EXPECT_NE(Leer(entorno::RegistroXdgOpen()).find("inst1.hlp"), std::string::npos);
+  EXPECT_EQ(Leer(entorno::RegistroXdgOpen()), (entorno::UnidadC() / "ayuda" / "inst1.hlp").string() + "\n");
 }
 
 TEST_F(VentanaTest, ElEnlaceDeContactoLlevaElNombreEnElAsunto) {
