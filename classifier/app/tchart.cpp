@@ -218,7 +218,6 @@ TChart::TChart(QWidget* parent)
   legend->setFont(ejes);
   legend->setIconSize(14, 10);
   legend->setMargins(QMargins(5, 1, 5, 1));
-  legend->setLayer(QStringLiteral("legend"));
   new SombraLeyenda(plot_, legend);
 
   backLayer_ = new BackLayer(*this, plot_);
@@ -316,16 +315,17 @@ void TChart::Render() {
     for (int m = 1; m <= 12; ++m) months_->addTick(m, QString::number(m));
   }
 
-  // Value axes fitted to the data, with a little room so the points stay inside.
-  auto ajustar = [](QCPAbstractPlottable* serie, QCPAxis* axis, int count) {
+  // Value axes fitted to the data, with a little room so the points stay inside; the
+  // bars' range includes their base, 0, which stays on the axis' end.
+  auto ajustar = [](QCPAbstractPlottable* serie, QCPAxis* axis, int count, bool base0) {
     if (count == 0) return;
     serie->rescaleValueAxis(false, false);
     const QCPRange r = axis->range();
     const double holgura = r.size() > 0 ? r.size() * 0.05 : 1.0;
-    axis->setRange(r.lower - holgura, r.upper + holgura);
+    axis->setRange(base0 && r.lower == 0 ? 0 : r.lower - holgura, base0 && r.upper == 0 ? 0 : r.upper + holgura);
   };
-  ajustar(graph_, plot_->yAxis, line_.Count());
-  ajustar(bars_, plot_->yAxis2, bar_.Count());
+  ajustar(graph_, plot_->yAxis, line_.Count(), false);
+  ajustar(bars_, plot_->yAxis2, bar_.Count(), true);
 
   QCPPainter painter(&image_);
   plot_->toPainter(&painter, size.width(), size.height());

@@ -13,6 +13,11 @@
 #include <vector>
 
 class CarpetaTrabajo : public ::testing::Test {
+ public:
+  static void Escribir(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
  protected:
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "quarvel-climo-XXXXXX").string();
@@ -35,10 +40,6 @@ class CarpetaTrabajo : public ::testing::Test {
       const std::string name = "pa" + std::to_string(i) + ".jpg";
       std::filesystem::copy_file(std::filesystem::path(QUARVEL_SUPPLIED_DIR) / name, root_ / name);
     }
-  }
-
-  static void Escribir(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
   }
 
   static std::string Leer(const std::filesystem::path& path) {
