@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
+#include <bit>
 #include <cstring>
 #include <qcustomplot.h>
 
@@ -333,16 +334,18 @@ void TChart::Render() {
 
 void TChart::SaveToBitmapFile(std::string_view windowsName) {
   const QImage& image = Picture();
-  bitmap_.SetSize(image.width(), image.height());
-  for (int y = 0; y < image.height(); ++y) {
+  const int w = image.width();
+  bitmap_.SetSize(w, image.height());
+  // An RGB32 pixel lies in memory as blue, green, red, unused: each is copied whole and
+  // the next pixel overwrites the unused byte; the row's last pixel goes byte by byte.
+  static_assert(std::endian::native == std::endian::little);
+  for (int y = 0; y < image.height() && w > 0; ++y) {
     const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     std::uint8_t* dst = bitmap_.Row(y);
-    for (int x = 0; x < image.width(); ++x, dst += 3) {
-      const QRgb p = src[x];
-      dst[0] = static_cast<std::uint8_t>(qBlue(p));
-      dst[1] = static_cast<std::uint8_t>(qGreen(p));
-      dst[2] = static_cast<std::uint8_t>(qRed(p));
-    }
+    for (int x = 0; x < w - 1; ++x, dst += 3) std::memcpy(dst, src + x, 4);
+    dst[0] = static_cast<std::uint8_t>(qBlue(src[w - 1]));
+    dst[1] = static_cast<std::uint8_t>(qGreen(src[w - 1]));
+    dst[2] = static_cast<std::uint8_t>(qRed(src[w - 1]));
   }
   bitmap_.SaveToFile(windowsName);
 }
