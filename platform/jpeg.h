@@ -37,7 +37,7 @@ RgbPicture DecodeJpeg(std::span<const std::uint8_t> data);
 // Reads and decodes a file; EFOpenError(name) when it cannot be opened or read.
 RgbPicture LoadJpegFile(std::string_view windowsName);
 
-// Encodes into memory, appending nothing else: the bytes of a complete JPEG file.
+// Encodes into memory: the bytes of a complete JPEG file.
 std::vector<std::uint8_t> EncodeJpeg(const RowSource& rows);
 // Encodes and writes the file (created or overwritten, in one write); EFCreateError(name)
 // when it cannot be created or written whole, in which case no partial file is left.

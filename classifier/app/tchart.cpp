@@ -29,7 +29,7 @@ constexpr const char* kFondoDiseno = ":/climograma/fondo_diseno.jpg";
 // Left and right axes keep at least this room for their tick labels and titles, so the
 // plot area (and with it the stretched background picture) keeps its size from one
 // station to the next.
-const QMargins kMargenesMinimos(62, 8, 62, 0);
+const QMargins kMargenesMinimos(72, 8, 72, 0);
 
 QString Texto(std::string_view w1252) {
   const std::string utf8 = cp1252::ToUtf8(w1252);

@@ -288,6 +288,21 @@ TEST_F(Climograma, DrawZeroLoadsNoPicture) {
   EXPECT_TRUE(std::filesystem::is_regular_file(root_ / "clgr3.jpg"));
 }
 
+// Pictures are kept decoded between stations, but a file changed on disk is read again.
+TEST_F(Climograma, ChangedPictureFileIsReadAgain) {
+  CopiarFondos();
+  Sorteo(11);
+  Crear(EstacionDePrueba(2, true));
+  const QImage pa2 = chart_->Picture().copy();
+  Sorteo(5);
+  Crear(EstacionDePrueba(2, true));
+  EXPECT_FALSE(chart_->Picture() == pa2);
+
+  std::filesystem::copy_file(root_ / "pa2.jpg", root_ / "pa1.jpg", std::filesystem::copy_options::overwrite_existing);
+  Crear(EstacionDePrueba(2, true));
+  EXPECT_TRUE(chart_->Picture() == pa2);
+}
+
 // The picture bands: r from 1 to 10 gives pa1.jpg ... r from 91 to 99 pa10.jpg.
 TEST_F(Climograma, DrawBandsChooseThePictures) {
   const struct {
