@@ -1,1 +1,6 @@
-# statistics and decision tree: being written
+# Station statistics and the decision tree.
+add_executable(core_clima_tests
+  estadisticas_test.cpp
+)
+target_link_libraries(core_clima_tests PRIVATE core GTest::gtest_main quarvel_warnings)
+gtest_discover_tests(core_clima_tests)
