@@ -168,6 +168,7 @@ const EstacionEsperada kEstaciones[] = {
 
 TEST(EstacionesClimaTest, FormulaYDescripcionDeCadaCamino) {
   ResultadoClima r;  // reused, as the run does
+  const char *formula = nullptr, *d1 = nullptr, *d2 = nullptr;
   for (const EstacionEsperada& esperada : kEstaciones) {
     SCOPED_TRACE(esperada.nombre);
     Estacion estacion;
@@ -178,7 +179,16 @@ TEST(EstacionesClimaTest, FormulaYDescripcionDeCadaCamino) {
     EXPECT_EQ(r.FormulaClima, esperada.formula);
     EXPECT_EQ(r.Descripcion1, esperada.descripcion1);
     EXPECT_EQ(r.Descripcion2, esperada.descripcion2);
+    if (formula == nullptr) {
+      formula = r.FormulaClima.data();
+      d1 = r.Descripcion1.data();
+      d2 = r.Descripcion2.data();
+    }
   }
+  // Room is taken at the first station; no later station grows the texts again.
+  EXPECT_EQ(r.FormulaClima.data(), formula);
+  EXPECT_EQ(r.Descripcion1.data(), d1);
+  EXPECT_EQ(r.Descripcion2.data(), d2);
 }
 
 }  // namespace

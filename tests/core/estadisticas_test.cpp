@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "errors.h"
@@ -26,6 +27,7 @@ struct CasoMeses {
   double suma, promedio, maximo, minimo;
   int mesMaximo, mayoresA10;
 };
+void PrintTo(const CasoMeses& c, std::ostream* os) { *os << c.nombre; }
 
 class MesesTest : public testing::TestWithParam<CasoMeses> {};
 
@@ -70,6 +72,7 @@ struct CasoRegimen {
   double maxima, minima;
   int regimen;
 };
+void PrintTo(const CasoRegimen& c, std::ostream* os) { *os << c.nombre; }
 
 class RegimenTest : public testing::TestWithParam<CasoRegimen> {};
 
@@ -101,6 +104,7 @@ struct CasoLimite {
   double limite, mitad;
   int subtipo;
 };
+void PrintTo(const CasoLimite& c, std::ostream* os) { *os << c.nombre; }
 
 class LimiteTest : public testing::TestWithParam<CasoLimite> {};
 
@@ -199,6 +203,7 @@ struct CasoError {
   Estacion estacion;
   const char* mensaje;
 };
+void PrintTo(const CasoError& c, std::ostream* os) { *os << c.nombre; }
 
 class ErrorTest : public testing::TestWithParam<CasoError> {};
 
