@@ -23,7 +23,8 @@ struct EstacionEsperada {
 };
 
 const EstacionEsperada kEstaciones[] = {
-    // T 27/27/27, P 1200, Pmin 100, W 25: A, warm f; 56 + 108 > 150 puts the oscillation in part 2.
+    // T 27/27/27, P 1200, Pmin 100, W 25: A, warm f; 56 + 108 > 150 sends the oscillation
+    // text to Descripcion2.
     {"A_F", {27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27},
      {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100},
      "A  f i", Unir({kA, kFCalido}), std::string(kOscI)},
@@ -61,7 +62,7 @@ const EstacionEsperada kEstaciones[] = {
      {100, 90, 80, 60, 40, 20, 5, 10, 30, 70, 90, 105},
      "Ca  s  ( e')", Unir({kCa, kSeco7, kOscEp}), ""},
     // T 14/8/20, P 2060, Pmin 10, W 1.5: (m) (w); the rain text comes after the oscillation
-    // text, when part 1 already holds 156.
+    // text, when Descripcion1 already holds 156.
     {"Cb_MWOscilacionAntes", {8, 9, 11, 14, 17, 19, 20, 19, 17, 14, 11, 9},
      {10, 10, 10, 100, 200, 300, 400, 400, 300, 200, 100, 30},
      "Cb  (m) (w) ( e)", Unir({kCb, kOscE}), std::string(kVeranoMenor5)},
@@ -69,7 +70,7 @@ const EstacionEsperada kEstaciones[] = {
     {"Cb_PTSubtipo3", {8, 9, 11, 14, 17, 19, 20, 19, 17, 14, 11, 9},
      {40, 30, 30, 10, 40, 90, 130, 110, 60, 30, 30, 0},
      "Cb  (w0)(x') ( e)", Unir({kCb, kPT3N0}), std::string(kOscE)},
-    // T 7/1/13, three months above 10: Cc (175 characters), so the rest goes to part 2.
+    // T 7/1/13, three months above 10: Cc (175 characters), so the rest goes to Descripcion2.
     {"Cc_F", {1, 2, 4, 7, 10, 12, 13, 12, 10, 7, 4, 2},
      {50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50},
      "Cc  (f) ( e)", std::string(kCc), Unir({kF, kOscE})},
@@ -121,7 +122,7 @@ const EstacionEsperada kEstaciones[] = {
     {"BS1_H", {14, 15, 17, 20, 23, 25, 26, 25, 23, 20, 17, 15},
      {5, 5, 5, 10, 40, 80, 120, 120, 80, 20, 10, 5},
      "BS1 h w (w) ( e)", Unir({kSemiarido, kSecoH, kSeco1}), std::string(kOscE)},
-    // T 10, P 180, regime 3, W 50, L 20: 13 + 139 = 152, so the rain text goes to part 2.
+    // T 10, P 180, regime 3, W 50, L 20: 13 + 139 = 152, so the rain text goes to Descripcion2.
     {"BS0_KComillas152", {4, 5, 7, 10, 13, 15, 16, 15, 13, 10, 7, 5},
      {40, 30, 20, 10, 5, 2, 0, 2, 5, 10, 20, 36},
      "BS0 k\" s  ( e)", Unir({kArido, kSecoKq}), Unir({kSeco7, kOscE})},
@@ -160,7 +161,7 @@ const EstacionEsperada kEstaciones[] = {
     {"BS1_HPrima_X", {26, 26.5, 27, 28, 29, 29.5, 30, 29.5, 29, 28, 27, 26.5},
      {55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55},
      "BS1 (h') x' i", Unir({kSemiarido, kSecoHp, kSeco5}), std::string(kOscI)},
-    // T 24/18/30, P 580, driest 0, W 5.2 (Subtipo 2), L 76: everything fits in part 1.
+    // T 24/18/30, P 580, driest 0, W 5.2 (Subtipo 2), L 76: everything fits in Descripcion1.
     {"BS1_HPrimaH_W", {18, 19, 21, 24, 27, 29, 30, 29, 27, 24, 21, 19},
      {10, 10, 10, 20, 60, 100, 140, 120, 60, 30, 20, 0},
      "BS1 (h') h  w ( e)", Unir({kSemiarido, kSecoHpH, kSeco2, kOscE}), ""},
@@ -172,7 +173,8 @@ TEST(EstacionesClimaTest, FormulaYDescripcionDeCadaCamino) {
   for (const EstacionEsperada& esperada : kEstaciones) {
     SCOPED_TRACE(esperada.nombre);
     Estacion estacion;
-    std::copy(esperada.temperaturas.begin(), esperada.temperaturas.end(), estacion.Temperaturas.begin());
+    std::copy(esperada.temperaturas.begin(), esperada.temperaturas.end(),
+              estacion.Temperaturas.begin());
     std::copy(esperada.precipitaciones.begin(), esperada.precipitaciones.end(),
               estacion.Precipitaciones.begin());
     CalcularEstacion(estacion, r);

@@ -219,6 +219,7 @@ TEST_P(ErrorTest, CalcularEstacionLanzaElErrorAritmetico) {
 }
 
 const std::initializer_list<double> kTemplado = {8, 9, 11, 14, 17, 19, 20, 19, 17, 14, 11, 9};
+const std::initializer_list<double> kLluvia40 = {40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40};
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, ErrorTest,
@@ -233,17 +234,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "Floating point division by zero"},
         // Annual mean 0 on the E(T) road: the P/T quotient divides by it.
         CasoError{"MediaCeroEnET",
-                  Datos({-3, -2, -1, 0, 1, 2, 3, 2, 1, 0, -1, -2}, {40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40}),
+                  Datos({-3, -2, -1, 0, 1, 2, 3, 2, 1, 0, -1, -2}, kLluvia40),
                   "Floating point division by zero"},
         CasoError{"SumaDeTemperaturasDesborda",
-                  Datos({1e308, 1e308, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40}),
+                  Datos({1e308, 1e308, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, kLluvia40),
                   "Floating point overflow"},
         CasoError{"SumaDeLluviasDesborda",
                   Datos(kTemplado, {1e308, 0, 0, 0, 1e308, 0, 0, 0, 0, 0, 0, 0}),
                   "Floating point overflow"},
         // The total fits; the oscillation stored as a double does not.
         CasoError{"OscilacionDesborda",
-                  Datos({1.5e308, -1.5e308, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40}),
+                  Datos({1.5e308, -1.5e308, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, kLluvia40),
                   "Floating point overflow"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
