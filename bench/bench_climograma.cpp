@@ -67,7 +67,7 @@ class Informe : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-        ms[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e3 /
+        ms[run.run_name.function_name] = run.GetAdjustedRealTime() * 1e3 /
                                    benchmark::GetTimeUnitMultiplier(run.time_unit);
   }
   std::map<std::string, double> ms;
