@@ -1,0 +1,118 @@
+// One climogram (CrearClimograma: fill, draw, BMP write and read, JPEG encode, delete,
+// link line) against the libjpeg encode of the same image alone, on the offscreen
+// platform. Prints the time per climogram as a ratio to the encode.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bmp.h"
+#include "crear_climograma.h"
+#include "jpeg.h"
+#include "random.h"
+#include "tchart.h"
+#include "text_file.h"
+
+namespace {
+
+TChart* gChart = nullptr;
+plat::TextWriter* gPage = nullptr;
+
+Estacion Estacion_(int i) {
+  Estacion e;
+  e.NumeroEstacion = 8000 + i % 50;
+  e.NombreEstacion = "ZARAGOZA AEROPUERTO";
+  for (int k = 0; k < 12; ++k) {
+    e.Temperaturas[static_cast<std::size_t>(k)] = 6.0 + 19.0 * std::sin((k + i % 3) * 0.52);
+    e.Precipitaciones[static_cast<std::size_t>(k)] = 20.0 + 15.0 * ((k * 7 + i) % 5);
+  }
+  return e;
+}
+
+void BM_CrearClimograma(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) CrearClimograma(*gChart, Estacion_(i++), "BSk (w) ", *gPage);
+}
+BENCHMARK(BM_CrearClimograma)->Unit(benchmark::kMillisecond);
+
+// The chart drawn again after a change (no files): the share of QCustomPlot.
+void BM_DibujarGrafico(benchmark::State& state) {
+  for (auto _ : state) {
+    gChart->ClearTitle();
+    gChart->AddTitleLine("CLIMOGRAMA");
+    benchmark::DoNotOptimize(gChart->Picture().constBits());
+  }
+}
+BENCHMARK(BM_DibujarGrafico)->Unit(benchmark::kMillisecond);
+
+// The baseline: libjpeg encoding the same 24-bit image into a file, nothing else.
+void BM_CodificarJpegSolo(benchmark::State& state) {
+  gChart->SaveToBitmapFile("base.bmp");
+  plat::Bitmap24 bmp;
+  bmp.LoadFromFile("base.bmp");
+  const plat::RowSource rows{bmp.Row(0), -bmp.Stride(), bmp.Width(), bmp.Height(), plat::PixelOrder::kBgr};
+  for (auto _ : state) plat::SaveJpegFile("solo.jpg", rows);
+}
+BENCHMARK(BM_CodificarJpegSolo)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration for the ratios printed at the end.
+class Informe : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
+        ms[run.run_name.function_name] = run.GetAdjustedRealTime() * 1e3 /
+                                   benchmark::GetTimeUnitMultiplier(run.time_unit);
+  }
+  std::map<std::string, double> ms;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+
+  std::string carpeta = (std::filesystem::temp_directory_path() / "quarvel-bench-XXXXXX").string();
+  if (!::mkdtemp(carpeta.data())) return 1;
+  for (int i = 1; i <= 10; ++i) {
+    const std::string name = "pa" + std::to_string(i) + ".jpg";
+    std::filesystem::copy_file(std::filesystem::path(QUARVEL_SUPPLIED_DIR) / name,
+                               std::filesystem::path(carpeta) / name);
+  }
+  const auto inicio = std::filesystem::current_path();
+  std::filesystem::current_path(carpeta);
+  {
+    TChart chart;
+    chart.setGeometry(456, 120, 594, 457);
+    plat::TextWriter page("resul2.htm");
+    gChart = &chart;
+    gPage = &page;
+    plat::Randomize();
+    // Every picture decoded and stretched once, as after the first stations of a run.
+    for (int r = 1; r < 100; r += 10) {
+      plat::SetRandomForTesting([r](int) { return r; });
+      CrearClimograma(chart, Estacion_(r), "BSk (w) ", page);
+    }
+    plat::SetRandomForTesting(nullptr);
+
+    Informe informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    const double solo = informe.ms["BM_CodificarJpegSolo"];
+    const double climograma = informe.ms["BM_CrearClimograma"];
+    if (solo > 0 && climograma > 0)
+      std::printf("\nclimogram %.3f ms, JPEG encode alone %.3f ms: ratio %.2f\n", climograma, solo,
+                  climograma / solo);
+  }
+  std::filesystem::current_path(inicio);
+  std::filesystem::remove_all(carpeta);
+  benchmark::Shutdown();
+  return 0;
+}

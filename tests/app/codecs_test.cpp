@@ -1,0 +1,166 @@
+// The 24-bit bitmap files and the libjpeg encoder and decoder of the platform layer.
+#include <cstdio>
+#include <string>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "bmp.h"
+#include "climograma_fixture.h"
+#include "errors.h"
+#include "jpeg.h"
+
+namespace {
+
+using Codecs = CarpetaTrabajo;
+
+std::uint32_t U32(const std::string& b, std::size_t at) {
+  return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
+         static_cast<std::uint8_t>(b[at + 2]) << 16 | std::uint32_t{static_cast<std::uint8_t>(b[at + 3])} << 24;
+}
+
+TEST_F(Codecs, BitmapIsBottomUp24BitWithPaddedRowsAndReadsBack) {
+  plat::Bitmap24 bmp(3, 2);  // 9 bytes of pixels per row, padded to 12
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 9; ++x) bmp.Row(y)[x] = static_cast<std::uint8_t>(10 * y + x);
+  bmp.SaveToFile("Prueba.bmp");
+
+  const std::string file = Leer(root_ / "Prueba.bmp");
+  ASSERT_EQ(file.size(), 54u + 2 * 12);
+  EXPECT_EQ(file.substr(0, 2), "BM");
+  EXPECT_EQ(U32(file, 2), file.size());
+  EXPECT_EQ(U32(file, 10), 54u);
+  EXPECT_EQ(U32(file, 14), 40u);
+  EXPECT_EQ(U32(file, 18), 3u);
+  EXPECT_EQ(U32(file, 22), 2u);                 // positive height: bottom-up
+  EXPECT_EQ(U32(file, 26), 24u << 16 | 1u);     // one plane, 24 bits
+  EXPECT_EQ(U32(file, 30), 0u);                 // no compression
+  EXPECT_EQ(static_cast<std::uint8_t>(file[54]), 10);  // the file starts with the bottom row
+  EXPECT_EQ(static_cast<std::uint8_t>(file[66]), 0);
+
+  plat::Bitmap24 back;
+  back.LoadFromFile("prueba.BMP");  // names are found whatever their case
+  ASSERT_EQ(back.Width(), 3);
+  ASSERT_EQ(back.Height(), 2);
+  for (int y = 0; y < 2; ++y)
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(back.Row(y)), 9),
+              std::string(reinterpret_cast<const char*>(bmp.Row(y)), 9));
+}
+
+TEST_F(Codecs, BitmapFailuresNameTheFile) {
+  std::filesystem::create_directory(root_ / "carpeta.bmp");
+  EXPECT_THROW(
+      try { plat::Bitmap24(2, 2).SaveToFile("carpeta.bmp"); } catch (const plat::EFCreateError& e) {
+        EXPECT_STREQ(e.what(), "Cannot create file carpeta.bmp");
+        throw;
+      },
+      plat::EFCreateError);
+  std::filesystem::create_symlink("/dev/full", root_ / "lleno.bmp");
+  EXPECT_THROW(plat::Bitmap24(2, 2).SaveToFile("lleno.bmp"), plat::EFCreateError);
+
+  plat::Bitmap24 bmp;
+  EXPECT_THROW(
+      try { bmp.LoadFromFile("falta.bmp"); } catch (const plat::EFOpenError& e) {
+        EXPECT_STREQ(e.what(), "Cannot open file falta.bmp");
+        throw;
+      },
+      plat::EFOpenError);
+  EXPECT_THROW(bmp.LoadFromFile("carpeta.bmp"), plat::EFOpenError);
+}
+
+struct BitmapMalo {
+  const char* name;
+  int at;             // byte to change in a valid 2x2 file, or -1
+  std::uint8_t value;
+  std::size_t keep;   // bytes kept of the file
+};
+void PrintTo(const BitmapMalo& c, std::ostream* os) { *os << c.name; }
+
+class BitmapsMalos : public CarpetaTrabajo, public ::testing::WithParamInterface<BitmapMalo> {};
+
+TEST_P(BitmapsMalos, AreNotValidBitmaps) {
+  plat::Bitmap24(2, 2).SaveToFile("b.bmp");
+  std::string file = Leer(root_ / "b.bmp");
+  if (GetParam().at >= 0) file[static_cast<std::size_t>(GetParam().at)] = static_cast<char>(GetParam().value);
+  file.resize(std::min(file.size(), GetParam().keep));
+  Escribir(root_ / "b.bmp", file);
+  plat::Bitmap24 bmp;
+  try {
+    bmp.LoadFromFile("b.bmp");
+    FAIL() << "loaded";
+  } catch (const plat::EInvalidGraphic& e) {
+    EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BitmapsMalos,
+    ::testing::Values(BitmapMalo{"NotBM", 0, 'X', 1000}, BitmapMalo{"ThirtyTwoBits", 28, 32, 1000},
+                      BitmapMalo{"Compressed", 30, 1, 1000}, BitmapMalo{"PixelsCutShort", -1, 0, 60},
+                      BitmapMalo{"HeaderCutShort", -1, 0, 20}, BitmapMalo{"HugeWidth", 21, 0x7F, 1000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A solid colour given as blue, green, red comes back as red, green, blue.
+TEST_F(Codecs, EncodesBgrRowsThatDecodeToTheSameColours) {
+  plat::Bitmap24 bmp(40, 24);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 40; ++x) {
+      std::uint8_t* p = bmp.Row(y) + 3 * x;
+      p[0] = 20, p[1] = y < 12 ? 50 : 220, p[2] = 200;  // a dark top half, a light bottom half
+    }
+  plat::SaveJpegFile("c.jpg", {bmp.Row(0), -bmp.Stride(), 40, 24, plat::PixelOrder::kBgr});
+  const plat::RgbPicture pic = plat::LoadJpegFile("c.jpg");
+  ASSERT_EQ(pic.width, 40);
+  ASSERT_EQ(pic.height, 24);
+  auto near = [](int a, int b) { return std::abs(a - b) <= 4; };
+  const std::uint8_t* top = &pic.rgb[3 * (4 * 40 + 4)];
+  const std::uint8_t* bottom = &pic.rgb[3 * (20 * 40 + 4)];
+  EXPECT_TRUE(near(top[0], 200) && near(top[1], 50) && near(top[2], 20))
+      << int(top[0]) << "," << int(top[1]) << "," << int(top[2]);
+  EXPECT_TRUE(near(bottom[0], 200) && near(bottom[1], 220) && near(bottom[2], 20))
+      << int(bottom[0]) << "," << int(bottom[1]) << "," << int(bottom[2]);
+}
+
+struct JpegMalo {
+  const char* name;
+  std::string bytes;
+  int code;
+};
+void PrintTo(const JpegMalo& c, std::ostream* os) { *os << c.name; }
+
+class JpegsMalos : public CarpetaTrabajo, public ::testing::WithParamInterface<JpegMalo> {};
+
+// libjpeg's fatal errors come back as exceptions: the process goes on.
+TEST_P(JpegsMalos, RaiseJpegErrorWithTheLibrarysNumber) {
+  Escribir(root_ / "m.jpg", GetParam().bytes);
+  try {
+    plat::LoadJpegFile("m.jpg");
+    FAIL() << "decoded";
+  } catch (const plat::EJpegError& e) {
+    EXPECT_EQ(std::string(e.what()), "JPEG error #" + std::to_string(GetParam().code));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, JpegsMalos,
+                         ::testing::Values(JpegMalo{"Text", "no es una imagen\r\n", JERR_NO_SOI},
+                                           JpegMalo{"Empty", "", JERR_INPUT_EMPTY},
+                                           JpegMalo{"SoiOnly", "\xFF\xD8", JERR_NO_IMAGE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Codecs, EncoderFailuresRaiseAndLeaveNoFile) {
+  try {
+    plat::SaveJpegFile("vacia.jpg", {nullptr, 0, 0, 0, plat::PixelOrder::kRgb});
+    FAIL() << "encoded";
+  } catch (const plat::EJpegError& e) {
+    EXPECT_EQ(std::string(e.what()), "JPEG error #" + std::to_string(JERR_EMPTY_IMAGE));
+  }
+  EXPECT_FALSE(std::filesystem::exists(root_ / "vacia.jpg"));
+
+  const std::uint8_t pixel[3] = {1, 2, 3};
+  std::filesystem::create_symlink("/dev/full", root_ / "lleno.jpg");
+  EXPECT_THROW(plat::SaveJpegFile("lleno.jpg", {pixel, 3, 1, 1, plat::PixelOrder::kRgb}), plat::EFCreateError);
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  EXPECT_THROW(plat::LoadJpegFile("falta.jpg"), plat::EFOpenError);
+}
+
+}  // namespace
