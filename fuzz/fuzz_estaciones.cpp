@@ -1,0 +1,61 @@
+// Any bytes as a station file: every station line must end as a result line or as one
+// of the three arithmetic errors; anything else (a crash, undefined behaviour, another
+// exception) is a finding.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "errors.h"
+#include "estadisticas.h"
+#include "linea_estacion.h"
+#include "lineas_resultado.h"
+#include "text_file.h"
+
+namespace {
+
+constexpr const char* kArchivo = "datos1.txt";
+
+void Escribir(const std::uint8_t* data, std::size_t size) {
+  const int fd = ::open(kArchivo, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) std::abort();
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n <= 0) std::abort();
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char plantilla[] = "/tmp/fuzz_estacionesXXXXXX";
+  if (::mkdtemp(plantilla) == nullptr || ::chdir(plantilla) != 0) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Escribir(data, size);
+  plat::TextReader lector(kArchivo);
+  std::string linea, salida;
+  Estacion estacion;
+  ResultadoClima resultado;
+  lector.ReadLine(linea);  // header
+  while (!lector.Eof()) {
+    lector.ReadLine(linea);
+    if (!EsLineaEstacion(linea)) continue;
+    try {
+      LeerLineaEstacion(linea, estacion);
+      CalcularEstacion(estacion, resultado);
+    } catch (const plat::EMathError&) {
+      continue;
+    }
+    salida.clear();
+    AgregarLineaResultado(salida, estacion, resultado);
+  }
+  return 0;
+}
