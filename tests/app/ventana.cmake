@@ -1,1 +1,5 @@
-# window tests: being written
+add_executable(ventana_test ventana_test.cpp)
+target_link_libraries(ventana_test PRIVATE classifier_app Qt6::Test GTest::gtest quarvel_warnings)
+gtest_discover_tests(ventana_test
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+  DISCOVERY_TIMEOUT 30)
