@@ -1,6 +1,7 @@
 // The calculation run of "&Calcular": reads the station file twice (count, then
 // process), classifies every station and writes the result files, the two pages and
 // the list, showing its progress as it goes.
+#include <QTextDocument>
 #include <chrono>
 #include <span>
 #include <string>
@@ -174,19 +175,27 @@ class Corrida {
 }  // namespace
 
 void TForm1::btcalcularClick() {
+  // The run's lines are no edit of the user's: keeping them for undo would double the
+  // time they take to reach the list.
+  QTextDocument& lista = *Memo1->document();
+  const auto alTerminar = [&] {
+    lista.setUndoRedoEnabled(true);
+    HabilitarControles(true);
+  };
   try {
     plat::WinExec("borclgr.bat ", plat::SW_HIDE);
     if (CB_climograma->isChecked()) CLIMO2->setVisible(true);
     Memo1->setVisible(true);
     HabilitarControles(false);
     Memo1->clear();
+    lista.setUndoRedoEnabled(false);
     if (!plat::FileExists(kArchivoDatos))
       ShowMessage("Error1: Falta el archivo datos1.txt");
     else
       Corrida(*this).Ejecutar();
   } catch (...) {
-    HabilitarControles(true);
+    alTerminar();
     throw;
   }
-  HabilitarControles(true);
+  alTerminar();
 }
