@@ -40,7 +40,10 @@ int InOutCodeOf(int errnoValue) {
     case ENOSPC:
     case EFBIG:
     case EDQUOT: return 101;
-    default: return errnoValue;
+    // Any other host error (EIO, EBADF, ENETDOWN ...) keeps its errno above 1000: the raw
+    // value would read as a named code (EIO is 5, "File access denied"), and the
+    // offset keeps it recognisable in "I/O error %d".
+    default: return 1000 + errnoValue;
   }
 }
 

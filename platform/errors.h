@@ -25,7 +25,8 @@ class EInOutError : public Error {
   int code_;
 };
 
-// The runtime code for an errno value (ENOENT 2, EMFILE 4, EACCES 5, ENOSPC 101 ...).
+// The runtime code for an errno value (ENOENT 2, EMFILE 4, EACCES 5, ENOSPC 101 ...);
+// an errno without a nearest code gives 1000 + errno ("I/O error 1005" for EIO).
 int InOutCodeOf(int errnoValue);
 [[noreturn]] void ThrowInOutErrorFromErrno(int errnoValue);
 

@@ -1,1 +1,163 @@
-// (being written)
+#include "text_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "errors.h"
+#include "windows_paths.h"
+
+namespace plat {
+namespace {
+
+// Large blocks: a run reads its station file twice and writes four outputs line by line,
+// so the system calls are per block, never per line.
+constexpr std::size_t kBlock = 64 * 1024;
+constexpr char kCtrlZ = 26;
+constexpr int kFileNotOpen = 103;
+
+[[noreturn]] void ThrowErrno() { ThrowInOutErrorFromErrno(errno); }
+
+// Appends `n` bytes to `line`, leaving out every CR (before LF or alone).
+void AppendWithoutCr(std::string& line, const char* p, std::size_t n) {
+  while (n > 0) {
+    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', n));
+    const std::size_t piece = cr != nullptr ? static_cast<std::size_t>(cr - p) : n;
+    line.append(p, piece);
+    if (cr == nullptr) return;
+    p += piece + 1;
+    n -= piece + 1;
+  }
+}
+
+}  // namespace
+
+TextReader::TextReader(std::string_view windowsName) {
+  fd_ = ::open(HostPath(windowsName).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) ThrowErrno();
+  buffer_.resize(kBlock);
+}
+
+TextReader::~TextReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool TextReader::Fill() {
+  pos_ = end_ = 0;
+  if (atEnd_) return false;
+  ssize_t n;
+  do n = ::read(fd_, buffer_.data(), buffer_.size());
+  while (n < 0 && errno == EINTR);
+  if (n < 0) ThrowErrno();
+  end_ = static_cast<std::size_t>(n);
+  atEnd_ = n == 0;
+  return n > 0;
+}
+
+void TextReader::ReadLine(std::string& line) {
+  line.clear();
+  if (Eof()) return;
+  for (;;) {
+    const char* begin = buffer_.data() + pos_;
+    const std::size_t avail = end_ - pos_;
+    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', avail));
+    const std::size_t n = lf != nullptr ? static_cast<std::size_t>(lf - begin) : avail;
+    AppendWithoutCr(line, begin, n);
+    pos_ += n;
+    if (lf != nullptr) {
+      ++pos_;
+      return;
+    }
+    if (!Fill()) return;  // the last line needs no line end
+  }
+}
+
+bool TextReader::Eof() {
+  if (fd_ < 0) throw EInOutError(kFileNotOpen);
+  if (pos_ == end_ && !Fill()) return true;
+  // Eof is only ever asked where a line begins: there a Ctrl-Z ends the file.
+  if (buffer_[pos_] == kCtrlZ) {
+    atEnd_ = true;
+    pos_ = end_;
+    return true;
+  }
+  return false;
+}
+
+void TextReader::Close() {
+  if (fd_ < 0) throw EInOutError(kFileNotOpen);
+  ::close(std::exchange(fd_, -1));  // nothing was written, so a failing close loses nothing
+  buffer_ = std::string();
+}
+
+TextWriter::TextWriter(std::string_view windowsName) {
+  fd_ = ::open(HostPath(windowsName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) ThrowErrno();
+  buffer_.reserve(kBlock + 256);
+}
+
+TextWriter::~TextWriter() { CloseQuietly(); }
+
+TextWriter::TextWriter(TextWriter&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), buffer_(std::move(other.buffer_)) {}
+
+TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
+  if (this != &other) {
+    CloseQuietly();
+    fd_ = std::exchange(other.fd_, -1);
+    buffer_ = std::move(other.buffer_);
+  }
+  return *this;
+}
+
+void TextWriter::WriteLine(std::string_view line) {
+  if (fd_ < 0) throw EInOutError(kFileNotOpen);
+  buffer_.append(line);
+  buffer_.append("\r\n", 2);
+  if (buffer_.size() >= kBlock) Flush();
+}
+
+int TextWriter::WriteBuffer() noexcept {
+  std::size_t done = 0;
+  int error = 0;
+  while (done < buffer_.size()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {  // a write that takes nothing without an error: the disk is full
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<std::size_t>(n);  // a partial write goes on with the rest
+  }
+  // What reached the file leaves the buffer; what did not stays for a later attempt.
+  buffer_.erase(0, done);
+  return error;
+}
+
+void TextWriter::Flush() {
+  if (fd_ < 0) throw EInOutError(kFileNotOpen);
+  if (const int error = WriteBuffer()) ThrowInOutErrorFromErrno(error);
+}
+
+void TextWriter::Close() {
+  if (fd_ < 0) throw EInOutError(kFileNotOpen);
+  const int writeError = WriteBuffer();
+  buffer_.clear();
+  // No retry on close: Linux releases the descriptor even when close fails, and a second
+  // close could hit a descriptor opened meanwhile.
+  const int closeError = ::close(std::exchange(fd_, -1)) != 0 && errno != EINTR ? errno : 0;
+  if (writeError != 0) ThrowInOutErrorFromErrno(writeError);
+  if (closeError != 0) ThrowInOutErrorFromErrno(closeError);
+}
+
+void TextWriter::CloseQuietly() noexcept {
+  if (fd_ < 0) return;
+  WriteBuffer();
+  ::close(std::exchange(fd_, -1));
+  buffer_.clear();
+}
+
+}  // namespace plat

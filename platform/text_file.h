@@ -23,13 +23,16 @@ class TextReader {
   void ReadLine(std::string& line);
   // True when no further line can be read (also after a Ctrl-Z at a line start).
   bool Eof();
+  // Closes the file; reading after it, or closing again, raises EInOutError(103), the
+  // runtime's "file not open".
   void Close();
 
  private:
   bool Fill();  // refills the buffer; false at the end of the file
   int fd_ = -1;
-  std::string buffer_;
+  std::string buffer_;  // one block of the file; bytes pos_ to end_ are still unread
   std::size_t pos_ = 0;
+  std::size_t end_ = 0;
   bool atEnd_ = false;
 };
 
@@ -45,12 +48,16 @@ class TextWriter {
   TextWriter(TextWriter&& other) noexcept;
   TextWriter& operator=(TextWriter&& other) noexcept;
 
+  // Writing to, flushing or closing a writer that is not open raises EInOutError(103),
+  // the runtime's "file not open".
   void WriteLine(std::string_view line);
   void Flush();
-  void Close();  // flushes and closes; raises on failure
+  void Close();  // flushes and closes; raises on failure (the file is closed all the same)
   bool IsOpen() const { return fd_ >= 0; }
 
  private:
+  int WriteBuffer() noexcept;  // writes out the buffer; 0, or the errno of the failed write
+  void CloseQuietly() noexcept;
   int fd_ = -1;
   std::string buffer_;
 };

@@ -1,1 +1,197 @@
-// (being written)
+#include "win_api.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "windows_paths.h"
+
+extern char** environ;
+
+namespace plat {
+namespace {
+
+constexpr unsigned kStarted = 33;       // WinExec: any value above 31 means success
+constexpr unsigned kShellStarted = 42;  // ShellExecuteA: above 32 means success
+constexpr unsigned kNotFound = 2;
+constexpr unsigned kCannotStart = 5;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::vector<std::string> SplitAtBlanks(std::string_view line) {
+  std::vector<std::string> tokens;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    std::size_t j = i;
+    while (j < line.size() && !IsBlank(line[j])) ++j;
+    if (j > i) tokens.emplace_back(line.substr(i, j - i));
+    i = j;
+  }
+  return tokens;
+}
+
+bool EndsWithBat(std::string_view name) {
+  if (name.size() < 4) return false;
+  const std::string_view ext = name.substr(name.size() - 4);
+  return ext[0] == '.' && (ext[1] | 0x20) == 'b' && (ext[2] | 0x20) == 'a' && (ext[3] | 0x20) == 't';
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// "mailto:...", "http://...": a scheme of two or more characters before the colon (one
+// letter before it is a drive).
+bool HasUrlScheme(std::string_view s) {
+  const std::size_t colon = s.find(':');
+  if (colon == std::string_view::npos || colon < 2 || !IsAsciiLetter(s[0])) return false;
+  for (std::size_t i = 1; i < colon; ++i) {
+    const char c = s[i];
+    if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
+}
+
+// The host path of the running program file, or empty.
+std::string OwnPath() {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+  return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+// An executable file named `name` in a folder of PATH, or empty.
+std::string SearchPath(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return {};
+  const std::string_view dirs(path);
+  for (std::size_t i = 0; i <= dirs.size();) {
+    std::size_t j = dirs.find(':', i);
+    if (j == std::string_view::npos) j = dirs.size();
+    std::string candidate(j > i ? dirs.substr(i, j - i) : std::string_view("."));
+    (candidate += '/') += name;
+    if (IsRegularFile(candidate) && (EndsWithBat(name) || ::access(candidate.c_str(), X_OK) == 0))
+      return candidate;
+    i = j + 1;
+  }
+  return {};
+}
+
+// The host file of a program named in a command line, or empty when there is none.
+std::string FindProgram(const std::string& token) {
+  const bool named = token.find_first_of("\\/") != std::string::npos ||
+                     (token.size() >= 2 && token[1] == ':');
+  if (named) return HostPath(token);
+  const std::string own = OwnPath();
+  if (const std::size_t slash = own.rfind('/'); slash != std::string::npos) {
+    std::string candidate = HostPath(own.substr(0, slash + 1) + token);
+    if (IsRegularFile(candidate)) return candidate;
+  }
+  if (std::string candidate = HostPath(token); IsRegularFile(candidate)) return candidate;
+  return SearchPath(token);
+}
+
+// Starts argv[0] with the arguments, without waiting and without leaving a zombie: an
+// intermediate child spawns the program and exits at once, and only that child is waited
+// for; the program, orphaned, is reaped by init. It starts in a session of its own, with
+// the signals a fresh program expects. Returns 0 or the errno of the failed start.
+int StartDetached(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  // Everything the intermediate child needs is prepared before the fork: after fork in a
+  // threaded program the child may only make system calls.
+  posix_spawnattr_t attr;
+  if (posix_spawnattr_init(&attr) != 0) return EAGAIN;
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    pid_t program;
+    const int error = posix_spawn(&program, argv[0], nullptr, &attr, argv.data(), environ);
+    ::_exit(error == 0 ? 0 : error < 256 ? error : EINVAL);
+  }
+  const int forkError = child < 0 ? errno : 0;
+  posix_spawnattr_destroy(&attr);
+  if (child < 0) return forkError;
+
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return ECHILD;
+  }
+  if (!WIFEXITED(status)) return ECHILD;
+  return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+unsigned WinExec(std::string_view commandLine, [[maybe_unused]] int show) {
+  std::vector<std::string> args = SplitAtBlanks(commandLine);
+  if (args.empty()) return kNotFound;
+  std::string program = FindProgram(args[0]);
+  struct stat st;
+  if (program.empty() || ::stat(program.c_str(), &st) != 0) return kNotFound;
+  args[0] = std::move(program);
+  if (EndsWithBat(args[0])) args.insert(args.begin(), "/bin/sh");
+  const int error = StartDetached(args);
+  return error == 0 ? kStarted : error == ENOENT ? kNotFound : kCannotStart;
+}
+
+unsigned ShellExecuteA([[maybe_unused]] void* owner, [[maybe_unused]] const char* operation,
+                       std::string_view file, [[maybe_unused]] std::string_view parameters,
+                       [[maybe_unused]] std::string_view directory, [[maybe_unused]] int show) {
+  std::string opener = SearchPath("xdg-open");
+  if (opener.empty()) return kNotFound;
+
+  std::string target(file);
+  if (!HasUrlScheme(file)) {
+    std::error_code ignored;
+    target = std::filesystem::absolute(HostPath(file), ignored);
+  }
+  return StartDetached({std::move(opener), std::move(target)}) == 0 ? kShellStarted : kCannotStart;
+}
+
+std::string GetModuleFileNameA() {
+  const std::string own = OwnPath();
+  return own.empty() ? own : WindowsName(own);
+}
+
+bool SetCurrentDirectoryA(std::string_view windowsName) {
+  return ::chdir(HostPath(windowsName).c_str()) == 0;
+}
+
+std::uint32_t GetFileAttributesA(std::string_view windowsName) {
+  struct stat st;
+  if (::stat(HostPath(windowsName).c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
+  return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+}
+
+bool CreateDirectoryA(std::string_view windowsName, [[maybe_unused]] void* securityAttributes) {
+  return ::mkdir(HostPath(windowsName).c_str(), 0777) == 0;
+}
+
+bool FileExists(std::string_view windowsName) {
+  struct stat st;
+  return ::stat(HostPath(windowsName).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DeleteFileA(std::string_view windowsName) { return ::unlink(HostPath(windowsName).c_str()) == 0; }
+
+}  // namespace plat

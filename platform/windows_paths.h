@@ -2,8 +2,10 @@
 // Windows names on the host. "C:\zarm\quarvel2\datos1.txt" names a file below the folder
 // in QUARVEL_DRIVE_C (default $XDG_DATA_HOME/quarvel/drive_c, i.e.
 // ~/.local/share/quarvel/drive_c); another drive letter X maps to QUARVEL_DRIVE_X, and
-// Z: with no variable set is the host root. A name without a drive is relative to the
-// current folder. Backslashes and slashes both separate components.
+// Z: with no variable set is the host root (any other unset letter: drive_x beside
+// drive_c). A name without a drive is relative to the current folder; one that begins
+// with a separator starts at the host root, so host paths pass through. Backslashes and
+// slashes both separate components.
 #include <string>
 #include <string_view>
 

@@ -1,0 +1,158 @@
+#include "text_file.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "errors.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  Lines lines;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+// One line ending in CR LF whose CR is the last byte of the first 64 KiB block.
+const std::string kBlockLine(65535, 'x');
+
+const ReadCase kReadCases[] = {
+    {"LfEnds", "a\nb\n", {"a", "b"}},
+    {"CrLfEnds", "a\r\nb\r\n", {"a", "b"}},
+    {"LoneCrLeftOut", "a\rb\r\nc\r", {"ab", "c"}},
+    {"NoFinalLineEnd", "a\r\nlast", {"a", "last"}},
+    {"EmptyLinesKept", "\r\n\n", {"", ""}},
+    {"EmptyFile", "", {}},
+    {"CtrlZAtLineStartEnds", "a\r\n\x1a" "b\r\n", {"a"}},
+    {"CtrlZFirstByteEnds", "\x1a" "a\r\n", {}},
+    {"CtrlZInsideLineKept", "a\x1a" "b\r\n\x1a", {"a\x1a" "b"}},
+    {"NulBytesPass", std::string("a\0b\n\0", 5), {std::string("a\0b", 3), std::string(1, '\0')}},
+    {"CrLfAcrossBlocks", kBlockLine + "\r\nsiguiente", {kBlockLine, "siguiente"}},
+    {"LineLongerThanBuffer", std::string(200000, 'y') + "\n\xf1", {std::string(200000, 'y'), "\xf1"}},
+};
+
+class TextReaderLines : public TempFolderTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(TextReaderLines, SplitsAsTheRuntimeDid) {
+  WriteBytes(driveC_ + "/datos1.txt", GetParam().bytes);
+  plat::TextReader reader("C:\\DATOS1.TXT");
+  Lines lines;
+  std::string line = "stale";
+  while (!reader.Eof()) {
+    reader.ReadLine(line);
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, GetParam().lines);
+  reader.ReadLine(line);  // at the end: an empty line, and still at the end
+  EXPECT_EQ(line, "");
+  EXPECT_TRUE(reader.Eof());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, TextReaderLines, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using TextFiles = TempFolderTest;
+
+int CodeOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const plat::EInOutError& e) {
+    return e.ErrorCode();
+  }
+  return 0;
+}
+
+TEST_F(TextFiles, ReaderErrorsCarryTheRuntimeCodes) {
+  fs::create_directory(driveC_ + "/carpeta");
+  EXPECT_EQ(CodeOf([] { plat::TextReader r("C:\\falta.txt"); }), 2);
+  EXPECT_EQ(CodeOf([] { plat::TextReader r("C:\\carpeta"); r.Eof(); }), 5);
+  WriteBytes(driveC_ + "/a.txt", "a\r\n");
+  plat::TextReader reader("C:\\a.txt");
+  reader.Close();
+  EXPECT_EQ(CodeOf([&] { reader.Eof(); }), 103);
+}
+
+TEST_F(TextFiles, WriterEndsEveryLineWithCrLfAndReplacesTheFile) {
+  WriteBytes(driveC_ + "/Zarm/resul1.txt", "old contents that are longer");
+  plat::TextWriter writer("C:\\zarm\\resul1.txt");
+  writer.WriteLine("uno");
+  writer.WriteLine("");
+  writer.WriteLine("\xf1\x1a");
+  writer.Close();
+  EXPECT_EQ(ReadBytes(driveC_ + "/Zarm/resul1.txt"), "uno\r\n\r\n\xf1\x1a\r\n");
+  EXPECT_FALSE(writer.IsOpen());
+  EXPECT_EQ(CodeOf([&] { writer.WriteLine("x"); }), 103);
+}
+
+TEST_F(TextFiles, ManyLinesRoundTripThroughBothBuffers) {
+  Lines written;
+  {
+    plat::TextWriter writer("C:\\grande.txt");
+    for (int i = 0; i < 100000; ++i) {
+      written.push_back(std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), ','));
+      writer.WriteLine(written.back());
+    }
+    writer.Close();
+  }
+  plat::TextReader reader("C:\\grande.txt");
+  Lines read;
+  for (std::string line; !reader.Eof();) {
+    reader.ReadLine(line);
+    read.push_back(line);
+  }
+  EXPECT_EQ(read, written);
+}
+
+TEST_F(TextFiles, WriterFailuresRaiseTheirCodes) {
+  fs::create_directory(driveC_ + "/resul1.htm");
+  fs::create_symlink("/dev/full", driveC_ + "/lleno.txt");
+  const struct {
+    const char* name;
+    int code;
+    const char* message;
+  } cases[] = {
+      {"C:\\resul1.htm", 5, "File access denied"},
+      {"C:\\lleno.txt", 101, "Disk full"},
+      {"C:\\falta\\resul1.txt", 2, "File not found"},
+  };
+  for (const auto& [name, code, message] : cases) {
+    SCOPED_TRACE(name);
+    try {
+      plat::TextWriter writer(name);
+      writer.WriteLine("Fecha y Hora de proceso: ");
+      writer.Close();  // the buffer reaches the disk here at the latest
+      ADD_FAILURE() << "no error";
+    } catch (const plat::EInOutError& e) {
+      EXPECT_EQ(e.ErrorCode(), code);
+      EXPECT_STREQ(e.what(), message);
+    }
+  }
+}
+
+TEST_F(TextFiles, DestructorKeepsWhatWasWrittenAndNeverThrows) {
+  {
+    plat::TextWriter first("C:\\resul1.csv");
+    first.WriteLine("antes");
+    plat::TextWriter moved(std::move(first));
+    moved.WriteLine("despues");
+    EXPECT_FALSE(first.IsOpen());
+  }  // an error ended the run here: no Close
+  EXPECT_EQ(ReadBytes(driveC_ + "/resul1.csv"), "antes\r\ndespues\r\n");
+
+  fs::create_symlink("/dev/full", driveC_ + "/lleno.txt");
+  EXPECT_NO_THROW({
+    plat::TextWriter writer("C:\\lleno.txt");
+    writer.WriteLine("perdido");
+  });
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include "win_api.h"
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "temp_folder.h"
+#include "windows_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A stand-in program: records its folder and its arguments, one per line, and renames
+// the record into place so the test never reads half of it.
+constexpr const char* kRecorder =
+    "#!/bin/sh\n"
+    "{ pwd -P; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$QUARVEL_RECORD.part\"\n"
+    "mv \"$QUARVEL_RECORD.part\" \"$QUARVEL_RECORD\"\n";
+
+class WinApi : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    record_ = root_ + "/record";
+    SetEnv("QUARVEL_RECORD", record_);
+    work_ = root_ + "/trabajo";
+    fs::create_directory(work_);
+    fs::current_path(work_);
+  }
+
+  void Script(const std::string& path, fs::perms perms) {
+    WriteBytes(path, kRecorder);
+    fs::permissions(path, perms);
+  }
+
+  // The recorded lines once the started program has written them (it runs detached).
+  std::string Record() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(record_) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::string text = ReadBytes(record_);
+    fs::remove(record_);
+    return text;
+  }
+
+  static bool NoChildLeft() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+  std::string record_;
+  std::string work_;
+};
+
+constexpr auto kExecutable = fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read |
+                             fs::perms::group_exec | fs::perms::others_exec;
+constexpr auto kPlain = fs::perms::owner_read | fs::perms::owner_write;
+
+TEST_F(WinApi, WinExecPassesArgumentsWithoutAShellInTheCurrentFolder) {
+  Script(driveC_ + "/Bin/grabar", kExecutable);
+  const std::string pwned = root_ + "/pwned";
+  const std::string line = "C:\\bin\\GRABAR a b;touch " + pwned + " $(touch " + pwned + ") `id` | >x";
+  EXPECT_EQ(plat::WinExec(line, plat::SW_SHOWNORMAL), 33u);
+  EXPECT_TRUE(NoChildLeft());
+  EXPECT_EQ(Record(), work_ + "\na\nb;touch\n" + pwned + "\n$(touch\n" + pwned + ")\n`id`\n|\n>x\n");
+  EXPECT_FALSE(fs::exists(pwned));
+  EXPECT_FALSE(fs::exists(work_ + "/x"));
+}
+
+TEST_F(WinApi, WinExecRunsABatFileWithShFoundInTheCurrentFolder) {
+  Script(work_ + "/Borclgr.BAT", kPlain);  // not executable: /bin/sh reads it
+  EXPECT_EQ(plat::WinExec("borclgr.bat ", plat::SW_HIDE), 33u);
+  EXPECT_EQ(Record(), work_ + "\n");
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(WinApi, WinExecFindsABareNameOnPath) {
+  Script(root_ + "/bin/grabar", kExecutable);
+  SetEnv("PATH", root_ + "/bin:" + std::getenv("PATH"));
+  EXPECT_EQ(plat::WinExec("grabar uno", plat::SW_SHOWNORMAL), 33u);
+  EXPECT_EQ(Record(), work_ + "\nuno\n");
+}
+
+TEST_F(WinApi, WinExecReportsWhatCannotStart) {
+  WriteBytes(driveC_ + "/datos.txt", "no program");
+  fs::permissions(driveC_ + "/datos.txt", kPlain);
+  fs::create_directory(driveC_ + "/carpeta");
+  const struct {
+    const char* line;
+    unsigned result;
+  } cases[] = {
+      {"C:\\no\\hay.exe a", 2},
+      {"nohay-programa-quarvel", 2},
+      {"", 2},
+      {"C:\\datos.txt", 5},
+      {"C:\\carpeta", 5},
+  };
+  for (const auto& [line, result] : cases) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(plat::WinExec(line, plat::SW_SHOWNORMAL), result);
+  }
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(WinApi, ShellExecuteOpensFilesByAbsolutePathAndLinksUnchanged) {
+  Script(root_ + "/bin/xdg-open", kExecutable);
+  SetEnv("PATH", root_ + "/bin:" + std::getenv("PATH"));
+  EXPECT_EQ(plat::ShellExecuteA(nullptr, nullptr, "resul1.htm", "", "", plat::SW_SHOWNORMAL), 42u);
+  EXPECT_EQ(Record(), work_ + "\n" + work_ + "/resul1.htm\n");
+
+  const std::string mail = "mailto:quarvel@example.org?SUBJECT=(omvent_F:.2021) PROGRAMA Mi & $(id)";
+  EXPECT_EQ(plat::ShellExecuteA(nullptr, nullptr, mail, "", "", plat::SW_SHOWNORMAL), 42u);
+  EXPECT_EQ(Record(), work_ + "\n" + mail + "\n");
+  EXPECT_TRUE(NoChildLeft());
+
+  SetEnv("PATH", root_ + "/trabajo");
+  EXPECT_EQ(plat::ShellExecuteA(nullptr, nullptr, "resul1.htm", "", "", plat::SW_SHOWNORMAL), 2u);
+}
+
+TEST_F(WinApi, FolderCallsWorkOneLevelAtATime) {
+  EXPECT_EQ(plat::GetFileAttributesA("C:\\zarm"), plat::INVALID_FILE_ATTRIBUTES);
+  EXPECT_FALSE(plat::CreateDirectoryA("C:\\zarm\\quarvel2"));  // the parent is missing
+  EXPECT_FALSE(fs::exists(driveC_ + "/zarm"));
+  EXPECT_TRUE(plat::CreateDirectoryA("C:\\zarm"));
+  EXPECT_FALSE(plat::CreateDirectoryA("C:\\ZARM"));  // exists already
+  EXPECT_TRUE(plat::CreateDirectoryA("C:\\ZARM\\Quarvel2"));
+  EXPECT_EQ(plat::GetFileAttributesA("c:\\zarm\\quarvel2"), plat::FILE_ATTRIBUTE_DIRECTORY);
+
+  EXPECT_TRUE(plat::SetCurrentDirectoryA("C:\\ZARM\\QUARVEL2\\"));
+  EXPECT_EQ(fs::current_path(), driveC_ + "/zarm/Quarvel2");
+  EXPECT_FALSE(plat::SetCurrentDirectoryA("C:\\falta"));
+
+  WriteBytes(driveC_ + "/zarm/Quarvel2/datos1.txt", "x");
+  EXPECT_EQ(plat::GetFileAttributesA("DATOS1.TXT"), plat::FILE_ATTRIBUTE_NORMAL);
+  EXPECT_TRUE(plat::FileExists("C:\\zarm\\quarvel2\\Datos1.txt"));
+  EXPECT_FALSE(plat::FileExists("C:\\zarm\\quarvel2"));
+  EXPECT_TRUE(plat::DeleteFileA("datos1.txt"));
+  EXPECT_FALSE(plat::FileExists("datos1.txt"));
+  EXPECT_FALSE(plat::DeleteFileA("datos1.txt"));
+}
+
+TEST_F(WinApi, ModuleFileNameIsTheRunningProgramAsAWindowsName) {
+  const std::string name = plat::GetModuleFileNameA();
+  EXPECT_EQ(name.substr(0, 3), "Z:\\");
+  EXPECT_EQ(name.substr(name.rfind('\\') + 1), "platform_tests");
+  EXPECT_EQ(fs::path(plat::HostPath(name)), fs::read_symlink("/proc/self/exe"));
+}
+
+}  // namespace
