@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -429,6 +430,26 @@ TEST_F(VentanaTest, ResultadosHtmOpensTheResultsPageWithTheDesktop) {
 
 TEST_F(VentanaTest, TerminarEndsTheProcessWithCodeZero) {
   EXPECT_EXIT(QTest::mouseClick(form_->btTerminar, Qt::LeftButton), ::testing::ExitedWithCode(0), "");
+}
+
+// The batch file started before every run tidies stale climogram bitmaps only: never a
+// bitmap a run may be writing right now, never a picture, never another file.
+TEST(BorclgrBat, RemovesOnlyStaleClimogramBitmaps) {
+  const fs::path carpeta = g_raiz / "bat";
+  fs::remove_all(carpeta);
+  fs::create_directories(carpeta);
+  const auto antes = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+  for (const char* nombre : {"clgr1.bmp", "clgr-5.bmp", "clgr2.bmp", "clgr1.jpg", "otro.bmp"}) {
+    Escribir(carpeta / nombre, "BM");
+    if (std::string_view(nombre) != "clgr2.bmp") fs::last_write_time(carpeta / nombre, antes);
+  }
+  const std::string orden =
+      "cd '" + carpeta.string() + "' && /bin/sh '" QUARVEL_SUPPLIED "/borclgr.bat'";
+  ASSERT_EQ(std::system(orden.c_str()), 0);
+  std::vector<std::string> quedan;
+  for (const auto& e : fs::directory_iterator(carpeta)) quedan.push_back(e.path().filename().string());
+  std::sort(quedan.begin(), quedan.end());
+  EXPECT_EQ(quedan, (std::vector<std::string>{"clgr1.jpg", "clgr2.bmp", "otro.bmp"}));
 }
 
 }  // namespace
