@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core xdg-utils
+  locales
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -21,7 +21,8 @@ void LeerLineaEstacion(std::string_view linea, Estacion& estacion);
 bool ConvertirNumeroEstacion(std::string_view campo, std::int32_t& valor);
 
 // Fields 2 to 25: blanks skipped, [+-] digits [. digits] [(e|E) [+-] digits], "." as the
-// decimal point whatever the locale; a lone "." is 0. Converted in extended precision and
-// stored as the nearest double. False when the field does not convert; plat::EOverflow
-// when the value lies beyond the double range.
+// decimal point whatever the locale; a lone "." and an exponent without digits before it
+// ("e5") are 0. Converted in extended precision and stored as the nearest double.
+// False when the field does not convert; plat::EOverflow when the value lies beyond the
+// double range.
 bool ConvertirValor(std::string_view campo, double& valor);

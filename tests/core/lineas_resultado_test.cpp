@@ -1,0 +1,174 @@
+#include "lineas_resultado.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "cp1252.h"
+#include "errors.h"
+
+namespace {
+
+// Windows-1252 texts are bound to a string_view first: clang 14 crashes on a _w literal
+// that initialises a std::string directly.
+constexpr std::string_view kMerida = "Mérida"_w;
+constexpr std::string_view kA = "á"_w;
+constexpr std::string_view kEnie = "ñ"_w;
+
+Estacion Con(std::int32_t numero, std::string nombre) {
+  Estacion e;
+  e.NumeroEstacion = numero;
+  e.NombreEstacion = std::move(nombre);
+  return e;
+}
+
+// ---------------------------------------------------------------- result and list lines
+
+TEST(LineaResultado, ByteForByte) {
+  struct Caso {
+    const char* caso;
+    Estacion estacion;
+    ResultadoClima resultado;
+    std::string linea;
+  } casos[] = {
+      {"number that did not convert", Con(99999, "Tacubaya"), {"Cb ", " Templado;", " Lluvias;"},
+       "   99999     *Cb * Templado;* Lluvias; * Tacubaya"},
+      {"negative number", Con(-5, "X"), {"A ", "d", "e"}, "      -5     *A *d*e * X"},
+      {"number of exactly 8 characters", Con(12345678, "X"), {"f", "d", "e"}, "12345678     *f*d*e * X"},
+      {"9 characters push the star", Con(-12345678, "X"), {"f", "d", "e"}, "-12345678     *f*d*e * X"},
+      {"empty second description", Con(42, "Tacubaya"), {"Cb ", "uno", ""}, "      42     *Cb *uno* * Tacubaya"},
+      {"everything empty", Con(0, ""), {}, "       0     *** * "},
+      {"bytes kept as they are", Con(1, std::string(kMerida) + " <b>&"), {"BS1", std::string(kA), std::string(kEnie)},
+       "       1     *BS1*" + std::string(kA) + "*" + std::string(kEnie) + " * " + std::string(kMerida) + " <b>&"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string linea = LineaResultado(c.estacion, c.resultado);
+    EXPECT_EQ(linea, c.linea);
+
+    // The list line differs only in its 13th character while the number fits its field.
+    const std::string lista = LineaLista(c.estacion, c.resultado);
+    std::string esperada = c.linea;
+    const std::size_t estrella = std::string_view(c.linea).find('*');
+    esperada[estrella - 1] = '*';
+    EXPECT_EQ(lista, esperada);
+    if (c.estacion.NumeroEstacion >= -9999999 && c.estacion.NumeroEstacion <= 99999999) {
+      EXPECT_EQ(estrella - 1, 12u);
+    }
+  }
+}
+
+TEST(LineaResultado, AppendsToWhatTheBufferHolds) {
+  std::string buffer = "previo|";
+  AgregarLineaResultado(buffer, Con(7, "N"), {"F", "D1", "D2"});
+  EXPECT_EQ(buffer, "previo|       7     *F*D1*D2 * N");
+}
+
+TEST(LineaResultadoHtml, EscapesMarkupOnly) {
+  const Estacion e = Con(42, "<script>alert(1)</script> & " + std::string(kMerida));
+  const ResultadoClima r{"Cb ", "P/T > 55.3", ""};
+  EXPECT_EQ(LineaResultadoHtml(e, r),
+            "      42     *Cb *P/T &gt; 55.3* * &lt;script&gt;alert(1)&lt;/script&gt; &amp; " + std::string(kMerida));
+  EXPECT_EQ(LineaResultado(e, r), "      42     *Cb *P/T > 55.3* * <script>alert(1)</script> & " + std::string(kMerida));
+}
+
+// ---------------------------------------------------------------- fixed page lines
+
+TEST(LineasPagina, HeadAndPreamble) {
+  const auto cabecera = CabeceraPagina();
+  ASSERT_EQ(cabecera.size(), 14u);
+  EXPECT_EQ(cabecera.front(), "<html>");
+  EXPECT_EQ(cabecera[11], "<a href=\"instal.htm\">Instalaci\xF3n</a> ||");  // "ó" as one byte
+  EXPECT_EQ(cabecera[12], "<a href=\"resul1.htm\">Resultados</a> || ");
+  EXPECT_EQ(cabecera.back(), "<a target=\"_self\" href=\"tip.htm\">Tips</a> ||</font></p>");
+
+  const auto preambulo = PreambuloResultados();
+  ASSERT_EQ(preambulo.size(), 5u);
+  EXPECT_EQ(preambulo[1], "Los resultados se muestran en un archivo tipo texto ");
+  EXPECT_EQ(preambulo[3], "Resultados del climogramas en <a href=\"resul2.htm\">resul2.htm</a>");
+  EXPECT_EQ(preambulo.back(), "<pre>");
+}
+
+TEST(LineasPagina, TailLinesArePaddedTo61Bytes) {
+  struct Linea {
+    std::string_view texto;
+    std::size_t blancos;
+  } esperadas[] = {
+      {"</pre>", 55},
+      {"</font>", 54},
+      {"<p align=\"center\">||", 41},
+      {"<a href=\"inicio.htm\">Inicio</a>|||", 27},
+      {"<a href=\"contacto.htm\">Contacto</a><font color=\"#0000FF\"> ||", 1},
+      {"<a href=\"instal.htm\">Instalaci\xF3n</a> ||", 22},
+      {"<a href=\"resul1.htm\">Resultados</a> ||", 23},
+      {"<a target=\"_self\" href=\"tip.htm\">Tips</a> ||", 17},
+      {"</p>", 57},
+      {"</body>", 54},
+      {"</html>", 54},
+  };
+  const auto cola = ColaPagina();
+  ASSERT_EQ(cola.size(), std::size(esperadas));
+  for (std::size_t i = 0; i < cola.size(); ++i) {
+    SCOPED_TRACE("tail line " + std::to_string(i + 1));
+    EXPECT_EQ(cola[i].size(), 61u);
+    EXPECT_EQ(cola[i], std::string(esperadas[i].texto) + std::string(esperadas[i].blancos, ' '));
+  }
+}
+
+TEST(LineaFinal, JoinsDateAndTime) {
+  EXPECT_EQ(LineaFinal("09/11/2021", "10:02:39"), "Fecha y Hora de proceso: 09/11/2021 10:02:39");
+}
+
+// ---------------------------------------------------------------- progress
+
+TEST(PorcentajeAvance, QuotientRoundedBeforeTheProduct) {
+  struct Caso {
+    std::int32_t linea, total;
+    std::int64_t porcentaje;
+  } casos[] = {
+      {53, 100, 52}, {59, 100, 58}, {50, 100, 50}, {100, 100, 100}, {1, 3, 33},
+      {2, 3, 66},    {1, 1, 100},   {0, 7, 0},     {1, 100000, 0},  {99999, 100000, 99},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.linea) + " of " + std::to_string(c.total));
+    EXPECT_EQ(PorcentajeAvance(c.linea, c.total), c.porcentaje);
+  }
+}
+
+TEST(PorcentajeAvance, LastLineShowsHundred) {
+  for (std::int32_t total = 1; total <= 100000; ++total)
+    ASSERT_EQ(PorcentajeAvance(total, total), 100) << total << " lines";
+}
+
+TEST(PorcentajeAvance, ZeroTotalRaises) {
+  EXPECT_THROW(PorcentajeAvance(1, 0), plat::EZeroDivide);
+  EXPECT_THROW(PorcentajeAvance(0, 0), plat::EInvalidOp);
+}
+
+TEST(TextoAvance, LabelText) { EXPECT_EQ(TextoAvance(53, 52), "Linea= 53  Avance= 52 %"); }
+
+// ---------------------------------------------------------------- climogram texts
+
+TEST(TextosClimograma, TitleBaseNameAndLink) {
+  struct Caso {
+    std::int32_t numero;
+    const char* base;
+    const char* titulo1;
+  } casos[] = {
+      {99999, "clgr99999", "CLIMOGRAMA  *    99999    *  Tacubaya"},
+      {-5, "clgr-5", "CLIMOGRAMA  *       -5    *  Tacubaya"},
+      {-123456789, "clgr-123456789", "CLIMOGRAMA  * -123456789    *  Tacubaya"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.base);
+    EXPECT_EQ(NombreBaseClimograma(c.numero), c.base);
+    EXPECT_EQ(TituloClimograma1(Con(c.numero, "Tacubaya")), c.titulo1);
+  }
+  EXPECT_EQ(TituloClimograma1(Con(7, "")), "CLIMOGRAMA  *        7    *  ");
+  EXPECT_EQ(TituloClimograma2("Cb  (w1)(w)"), "formula climatica: Cb  (w1)(w)");
+  EXPECT_EQ(LineaEnlaceClimograma(-5),
+            "<a href=\"clgr-5.jpg\"><img border=\"0\" src=\"clgr-5.jpg\" width=\"499\" height=\"387\"></a>");
+}
+
+}  // namespace
