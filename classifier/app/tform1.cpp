@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPixmap>
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -49,6 +51,22 @@ struct DisenoControl {
 };
 
 }  // namespace
+
+// The design's sizes are measured in "MS Sans Serif". A substitute font that is wider
+// is condensed until the longest label fits its design width again, so that no caption
+// is cut by its control.
+void TForm1::AjustarFuenteSustituta(std::string_view textoMedida, int anchoDiseno) {
+  const QString texto = TextoQt(textoMedida);
+  QFont condensada = font();
+  const int ancho = QFontMetrics(condensada).horizontalAdvance(texto);
+  if (ancho <= anchoDiseno) return;
+  // Glyph widths round to whole pixels, so the first estimate can still be too wide.
+  for (int estirado = anchoDiseno * 100 / ancho; estirado >= 50; --estirado) {
+    condensada.setStretch(estirado);
+    if (QFontMetrics(condensada).horizontalAdvance(texto) <= anchoDiseno) break;
+  }
+  setFont(condensada);
+}
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CrearDiseno();
@@ -100,6 +118,7 @@ void TForm1::CrearDiseno() {
       {CLIMO2, 456, 120, 594, 457, ""},
   };
   for (const DisenoControl& d : diseno) d.control->setGeometry(d.left, d.top, d.width, d.height);
+  AjustarFuenteSustituta(diseno[0].texto, diseno[0].width);
   for (const DisenoControl& d : diseno) {
     const QString texto = TextoQt(d.texto);
     if (auto* etiqueta = qobject_cast<QLabel*>(d.control)) FijarCaption(*etiqueta, texto);

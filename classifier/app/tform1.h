@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <string_view>
 
 #include "tchart.h"
 
@@ -42,6 +43,7 @@ class TForm1 : public QWidget {
 
  private:
   void CrearDiseno();
+  void AjustarFuenteSustituta(std::string_view textoMedida, int anchoDiseno);
   void HabilitarControles(bool habilitados);
 };
 
