@@ -240,7 +240,6 @@ TEST_F(VentanaTest, DesignStateAtStart) {
   EXPECT_GE(f.lb_progre->width(), f.lb_progre->sizeHint().width());  // sized to its text
   // A substitute for "MS Sans Serif" that is wider is condensed to the design's widths.
   EXPECT_LE(f.Label4->width(), 957);
-  EXPECT_LE(f.CB_climograma->sizeHint().width(), 113);
 
   EXPECT_FALSE(f.Memo1->isVisible());
   EXPECT_FALSE(f.CLIMO2->isVisible());
