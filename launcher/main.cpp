@@ -1,1 +1,4 @@
-int main() { return 0; }
+// OMVENT8: the installation launcher.
+#include "omvent8.h"
+
+int main(int argc, char* argv[]) { return ProgramaOMVENT8(argc, argv); }

@@ -1,0 +1,17 @@
+#pragma once
+// The launcher's command line: ParamCount and ParamStr over the arguments the program
+// was started with, as Windows-1252 texts.
+#include <string>
+#include <vector>
+
+// The arguments of argv (without the program itself): each element is one argument, an
+// empty element is skipped (no argument is ever empty), and the locale's UTF-8 becomes
+// Windows-1252 (a character the code page lacks becomes '?').
+std::vector<std::string> ArgumentosDeLinea(int argc, const char* const argv[]);
+
+// Keeps the arguments for ParamCount and ParamStr; called once at the program start.
+void EstablecerParametros(std::vector<std::string> argumentos);
+
+int ParamCount();
+// Argument i, 1 to ParamCount(); an empty text outside that range.
+std::string ParamStr(int i);

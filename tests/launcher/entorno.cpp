@@ -1,0 +1,68 @@
+#include "entorno.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace entorno {
+namespace {
+fs::path raiz;
+int contador = 0;
+}  // namespace
+
+void Preparar() {
+  char plantilla[] = "/tmp/lanzador-XXXXXX";
+  if (mkdtemp(plantilla) == nullptr) std::abort();
+  raiz = fs::canonical(plantilla);  // /proc/self/exe gives resolved paths
+  fs::create_directories(UnidadC());
+  fs::create_directories(raiz / "bin");
+  EscribirGuion(raiz / "bin" / "xdg-open",
+                "printf '%s\\n' \"$@\" >> '" + RegistroXdgOpen().string() + "'\n");
+  setenv("QUARVEL_DRIVE_C", UnidadC().c_str(), 1);
+  const char* path = getenv("PATH");
+  setenv("PATH", ((raiz / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+}
+
+void Limpiar() {
+  std::error_code ignorado;
+  fs::remove_all(raiz, ignorado);
+}
+
+fs::path Raiz() { return raiz; }
+fs::path UnidadC() { return raiz / "drive_c"; }
+fs::path RegistroXdgOpen() { return raiz / "xdg-open.txt"; }
+
+fs::path CarpetaNueva(const std::string& prefijo) {
+  const fs::path carpeta = raiz / (prefijo + "-" + std::to_string(++contador));
+  fs::create_directories(carpeta);
+  return carpeta;
+}
+
+std::string Leer(const fs::path& archivo) {
+  std::ifstream entrada(archivo, std::ios::binary);
+  return {std::istreambuf_iterator<char>(entrada), {}};
+}
+
+void EscribirGuion(const fs::path& archivo, const std::string& cuerpo) {
+  std::ofstream(archivo, std::ios::binary) << "#!/bin/sh\n" << cuerpo;
+  fs::permissions(archivo, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+}
+
+bool EsperarArchivo(const fs::path& archivo, int ms) {
+  QElapsedTimer reloj;
+  reloj.start();
+  std::error_code ignorado;
+  while (!(fs::exists(archivo) && fs::file_size(archivo, ignorado) > 0)) {
+    if (reloj.elapsed() > ms) return false;
+    QTest::qWait(20);
+  }
+  return true;
+}
+
+}  // namespace entorno

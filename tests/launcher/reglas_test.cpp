@@ -1,0 +1,173 @@
+// The launcher's pure rules: command line, upper-casing, own folder, mail link, log file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "argumentos.h"
+#include "carpeta.h"
+#include "correo.h"
+#include "errors.h"
+#include "registro.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Argumentos, CadaElementoEsUnArgumentoEnWindows1252) {
+  struct Caso {
+    const char* nombre;
+    std::vector<const char*> argv;
+    std::vector<std::string> esperados;
+  };
+  const Caso casos[] = {
+      {"ninguno", {"OMVENT8"}, {}},
+      {"tres", {"OMVENT8", "Quarvel", "zarm\\quarvel2", "\\Pluvarc"}, {"Quarvel", "zarm\\quarvel2", "\\Pluvarc"}},
+      {"blancos dentro", {"OMVENT8", "Mi  programa ", "a b"}, {"Mi  programa ", "a b"}},
+      {"vacios omitidos", {"OMVENT8", "", "uno", "", "dos"}, {"uno", "dos"}},
+      {"solo un blanco", {"OMVENT8", " "}, {" "}},
+      {"acentos", {"OMVENT8", "Clasificación Año"}, {"Clasificaci\xF3n A\xF1o"}},
+      {"euro y fuera del codigo", {"OMVENT8", "5 € – ☃"}, {"5 \x80 \x96 ?"}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    EXPECT_EQ(ArgumentosDeLinea(static_cast<int>(caso.argv.size()), caso.argv.data()), caso.esperados);
+  }
+}
+
+TEST(Argumentos, ParamStrFueraDeRangoDaTextoVacio) {
+  EstablecerParametros({"uno", "dos"});
+  EXPECT_EQ(ParamCount(), 2);
+  EXPECT_EQ(ParamStr(1), "uno");
+  EXPECT_EQ(ParamStr(2), "dos");
+  EXPECT_EQ(ParamStr(0), "");
+  EXPECT_EQ(ParamStr(3), "");
+  EstablecerParametros({});
+}
+
+TEST(ConvertirMayusculas, SoloLasLetrasDeLaAaLaZ) {
+  const struct {
+    std::string texto, esperado;
+  } casos[] = {
+      {"", ""},
+      {"az", "AZ"},
+      {"c:\\paquete\\omvent8.exe", "C:\\PAQUETE\\OMVENT8.EXE"},
+      {"AZ@[`{09 _-", "AZ@[`{09 _-"},
+      {"\xF1\xE1\xE9 a\xFF", "\xF1\xE1\xE9 A\xFF"},  // ñ á é ÿ stay lower case
+      {std::string("a\0b", 3), std::string("A\0B", 3)},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.texto);
+    EXPECT_EQ(ConvertirMayusculas(caso.texto), caso.esperado);
+  }
+}
+
+TEST(CarpetaDeInstalador, CortaAntesDelCaracterQuePrecedeAOmvent8) {
+  const struct {
+    const char* caso;
+    std::string ruta, carpeta;
+  } casos[] = {
+      {"minusculas", "C:\\Paquete\\omvent8.exe", "C:\\PAQUETE\\"},
+      {"raiz de una unidad", "D:\\OMVENT8.EXE", "D:\\"},
+      {"guion bajo descartado", "C:\\PAQ\\X_OMVENT8.EXE", "C:\\PAQ\\X\\"},
+      {"letra descartada", "C:\\PAQ\\XOMVENT8.EXE", "C:\\PAQ\\"},
+      {"primera aparicion", "C:\\A\\OMVENT8\\OMVENT8.EXE", "C:\\A\\"},
+      {"acentos y blancos", "C:\\Mi a\xF1o\\Instalaci\xF3n\\OMVENT8", "C:\\MI A\xF1O\\INSTALACI\xF3N\\"},
+      {"en la tercera posicion", "ABOMVENT8", "A\\"},
+      {"sin OMVENT8", "C:\\Paq\\Lanzador.exe", "C:\\PAQ\\"},
+      {"demasiado pronto", "XOMVENT8\\a\\b.exe", "XOMVENT8\\A\\"},
+      {"al principio", "OMVENT8", ".\\"},
+      {"vacia", "", ".\\"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    EXPECT_EQ(CarpetaDeInstalador(caso.ruta), caso.carpeta);
+  }
+}
+
+TEST(EnlaceCorreo, ElNombreQuedaEnElAsunto) {
+  const std::string inicio =
+      "mailto:soporte@quarvel.mx?SUBJECT=(omvent_F:.2021-11-09 10:02:406 a. m.*._) "
+      "USUARIO INSTALANDO EL PROGRAMA ";
+  const struct {
+    std::string nombre, final;
+  } casos[] = {
+      {"Quarvel 2.0 (beta)", "Quarvel 2.0 (beta)"},
+      {"A&B", "A%26B"},
+      {"50% ?#x", "50%25 %3F%23x"},
+      {"a\tb\x7F" "c\r\n", "a%09b%7Fc%0D%0A"},
+      {"Clasificaci\xF3n", "Clasificaci\xF3n"},
+      {"", ""},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    EXPECT_EQ(EnlaceCorreo(caso.nombre), inicio + caso.final);
+  }
+}
+
+TEST(Registro, LineasFijas) {
+  EXPECT_EQ(LineaInstalacion("Mi prog"), ":.: Instalaci\xF3n de Mi prog");
+  EXPECT_EQ(LineaParametros("zarm\\quarvel2", "\\Pluvarc"), "Parametros zarm\\quarvel2*\\Pluvarc");
+  EXPECT_EQ(LineaFechaHora("09/11/2021", "10:02:39"), "Fecha y Hora 09/11/2021 10:02:39");
+  EXPECT_EQ(LineaPuedeIniciar("Mi prog"), "PUEDE INICIAR EL PROGRAMA Mi prog");
+  EXPECT_EQ(kLineaMensajes, "Mensajes importantes de la Instalaci\xF3n");
+}
+
+// Runs each case in its own empty folder, made current.
+class GuardarRegistroTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    inicial_ = fs::current_path();
+    char plantilla[] = "/tmp/registro-XXXXXX";
+    ASSERT_NE(mkdtemp(plantilla), nullptr);
+    carpeta_ = plantilla;
+    fs::current_path(carpeta_);
+  }
+  void TearDown() override {
+    fs::current_path(inicial_);
+    fs::remove_all(carpeta_);
+  }
+  static std::string Leer(const fs::path& archivo) {
+    std::ifstream entrada(archivo, std::ios::binary);
+    return {std::istreambuf_iterator<char>(entrada), {}};
+  }
+  fs::path inicial_, carpeta_;
+};
+
+TEST_F(GuardarRegistroTest, CadaLineaTerminaEnCrLfYSeReemplaza) {
+  GuardarRegistro({"una linea mas larga", "x"});
+  GuardarRegistro({"Memo1", "a\xF1o", ""});
+  EXPECT_EQ(Leer(carpeta_ / "err1.txt"), "Memo1\r\na\xF1o\r\n\r\n");
+}
+
+TEST_F(GuardarRegistroTest, FallosDeEscritura) {
+  {
+    SCOPED_TRACE("una carpeta con el nombre del archivo");
+    fs::create_directory(carpeta_ / "err1.txt");
+    try {
+      GuardarRegistro({"Memo1"});
+      ADD_FAILURE() << "no error raised";
+    } catch (const plat::EFCreateError& error) {
+      EXPECT_STREQ(error.what(), "Cannot create file err1.txt");
+    }
+    fs::remove(carpeta_ / "err1.txt");
+  }
+  {
+    SCOPED_TRACE("disco lleno");
+    fs::create_symlink("/dev/full", carpeta_ / "err1.txt");
+    try {
+      GuardarRegistro({"Memo1"});
+      ADD_FAILURE() << "no error raised";
+    } catch (const plat::EInOutError& error) {
+      EXPECT_EQ(error.ErrorCode(), 101);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The launcher's window in this process: creation, installation step, user's close,
+// F1 and the contact link. The end of the launcher (which ends the process) is tested on
+// the real program in programa_test.cpp.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "aplicacion.h"
+#include "argumentos.h"
+#include "correo.h"
+#include "entorno.h"
+#include "omvent8.h"
+#include "omvent8u.h"
+#include "tlabel.h"
+#include "tmemo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using entorno::Leer;
+
+// What a modal message box showed; the box is confirmed as soon as it is seen.
+struct CajaVista {
+  QString titulo, texto;
+  QMessageBox::Icon icono = QMessageBox::NoIcon;
+  int veces = 0;
+};
+
+// Each test starts in its own start folder with a fresh recording of xdg-open; the
+// window is destroyed there (its destruction saves the log into the current folder).
+class VentanaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    inicial_ = fs::current_path();
+    inicio_ = entorno::CarpetaNueva("inicio");
+    fs::current_path(inicio_);
+    fs::remove(entorno::RegistroXdgOpen());
+  }
+  void TearDown() override {
+    fs::current_path(inicio_);
+    form_.reset();
+    fs::current_path(inicial_);
+  }
+  void Crear(std::vector<std::string> argumentos) {
+    EstablecerParametros(std::move(argumentos));
+    form_.reset(CrearVentanaPrincipal());
+  }
+  // Waits for Timer1's tick and the installation step (the log grows to 8 lines).
+  bool EsperarPaso() {
+    for (int i = 0; i < 150 && form_->Memo1->Lines().size() < 8; ++i) QTest::qWait(20);
+    return form_->Memo1->Lines().size() == 8;
+  }
+  // Confirms every modal box that appears while `accion` runs.
+  template <class Accion>
+  CajaVista ConCajas(Accion&& accion) {
+    CajaVista vista;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&vista] {
+      if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        vista.titulo = caja->windowTitle();
+        vista.texto = caja->text();
+        vista.icono = caja->icon();
+        ++vista.veces;
+        caja->accept();
+      }
+    });
+    vigia.start(20);
+    accion();
+    return vista;
+  }
+  fs::path inicial_, inicio_;
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(VentanaTest, LaCreacionTomaLosArgumentosYEscribeCincoLineas) {
+  Crear({"Mi programa", "zarm\\prueba", "\\Pluvarc", "cuarto"});
+
+  EXPECT_EQ(form_->windowTitle(), Texto(kCaptionVentana));
+  EXPECT_EQ(Application::Title, ":.: Instalaci\xF3n de Mi programa");
+  EXPECT_EQ(form_->LTitulo->text(), QString::fromUtf8(":.: Instalación del programa Quarvel 2.0.0.1"));
+  EXPECT_EQ(form_->LCorreo->text().toStdString(), kDireccionContacto);
+  EXPECT_EQ(form_->HelpFile, "c:\\zarm\\prueba\\inst1.hlp");
+
+  const std::vector<std::string>& lineas = form_->Memo1->Lines();
+  ASSERT_EQ(lineas.size(), 5u);
+  EXPECT_EQ(lineas[1], "Mensajes importantes de la Instalaci\xF3n");
+  EXPECT_EQ(lineas[2], ":.: Instalaci\xF3n de Mi programa");
+  EXPECT_EQ(lineas[3], "Parametros zarm\\prueba*\\Pluvarc");
+  const std::string fecha = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+  EXPECT_EQ(lineas[4].rfind("Fecha y Hora " + fecha + " ", 0), 0u) << lineas[4];
+  EXPECT_EQ(form_->Memo1->toPlainText().split('\n').size(), 5);
+
+  EXPECT_TRUE(form_->Timer1->isActive());
+  EXPECT_EQ(form_->Timer1->interval(), 600);
+  EXPECT_FALSE(form_->Timer2->isActive());
+  EXPECT_EQ(form_->Timer2->interval(), 400);
+}
+
+TEST_F(VentanaTest, DisenoDeLaVentana) {
+  Crear({"P", "d", "\\c"});
+  form_->Timer1->stop();
+  form_->show();
+  EXPECT_EQ(form_->size(), QSize(428, 289));
+  EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
+  const Qt::WindowFlags flags = form_->windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(form_->Memo1->geometry(), QRect(8, 40, 401, 201));
+  EXPECT_TRUE(form_->Memo1->isReadOnly());
+  EXPECT_EQ(form_->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(form_->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(form_->LTitulo->pos(), QPoint(8, 8));
+  EXPECT_EQ(form_->LCorreo->pos(), QPoint(8, 256));
+  EXPECT_EQ(form_->LCorreo->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_TRUE(form_->LCorreo->font().bold());
+  EXPECT_EQ(form_->LCorreo->palette().color(QPalette::WindowText), QColor(Qt::blue));
+}
+
+TEST_F(VentanaTest, PasoDeInstalacion) {
+  const fs::path unidad = entorno::UnidadC();
+  fs::create_directories(unidad / "existente");
+  std::ofstream(unidad / "existente" / "dato.txt") << "intacto";
+  std::ofstream(unidad / "archivo") << "no es carpeta";
+  const struct {
+    const char* caso;
+    std::string carpetaDestino;
+    const char* enDisco;
+    bool timer2Activo;    // Timer1's tick before the arguments were accepted
+    bool carpetaCreada;   // the program folder exists as a folder afterwards
+    bool registroAlli;    // the log lands in the program folder
+  } casos[] = {
+      {"carpeta nueva", "nueva", "nueva", false, true, true},
+      {"carpeta existente", "Existente", "existente", false, true, true},
+      {"padre ausente", "noexiste\\prog", "noexiste/prog", false, false, false},
+      {"archivo con ese nombre", "archivo", "archivo", false, false, false},
+      {"Timer2 aun activo", "sinprobar", "sinprobar", true, false, false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    fs::current_path(inicio_);
+    Crear({"Quarvel", caso.carpetaDestino, "\\Pluvarc"});
+    if (caso.timer2Activo) {
+      form_->Timer2->start();
+      form_->Timer1Timer();
+    } else {
+      ASSERT_TRUE(EsperarPaso());
+    }
+    const std::vector<std::string> lineas = form_->Memo1->Lines();
+    ASSERT_EQ(lineas.size(), 8u);
+    EXPECT_EQ(lineas[5].back(), '\\');
+    EXPECT_EQ(lineas[6], "PROCESO DE INSTALACION TERMINADO");
+    EXPECT_EQ(lineas[7], "PUEDE INICIAR EL PROGRAMA Quarvel");
+    EXPECT_FALSE(form_->Timer1->isActive());
+    EXPECT_TRUE(form_->Timer2->isActive());
+    EXPECT_EQ(form_->Timer2->interval(), 15000);
+    form_->Timer2->stop();
+
+    const fs::path carpeta = unidad / caso.enDisco;
+    EXPECT_EQ(fs::is_directory(carpeta), caso.carpetaCreada);
+    EXPECT_FALSE(fs::exists(unidad / "noexiste"));
+    if (caso.registroAlli) {
+      EXPECT_EQ(fs::current_path(), fs::canonical(carpeta));
+      form_.reset();
+      EXPECT_EQ(Leer(carpeta / "err1.txt").substr(0, 5), "Regis");
+      fs::remove(carpeta / "err1.txt");
+    } else {
+      fs::current_path(inicio_);
+      form_.reset();
+    }
+  }
+  EXPECT_EQ(Leer(unidad / "existente" / "dato.txt"), "intacto");
+  EXPECT_EQ(Leer(unidad / "archivo"), "no es carpeta");
+}
+
+TEST_F(VentanaTest, ElCierreDelUsuarioGuardaElRegistro) {
+  Crear({"Mi programa", "cierre", "\\Pluvarc"});
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+
+  // The log cannot be created: the error box shows it and the window stays open.
+  fs::create_directory(inicio_ / "err1.txt");
+  bool cerrada = true;
+  const CajaVista caja = ConCajas([&] { cerrada = form_->close(); });
+  EXPECT_FALSE(cerrada);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(caja.veces, 1);
+  EXPECT_EQ(caja.titulo, QString::fromUtf8(":.: Instalación de Mi programa"));
+  EXPECT_EQ(caja.texto, QStringLiteral("Cannot create file err1.txt."));
+  EXPECT_EQ(caja.icono, QMessageBox::Critical);
+  fs::remove(inicio_ / "err1.txt");
+
+  // A close before Timer1's tick saves the five lines and does no work.
+  EXPECT_TRUE(form_->close());
+  EXPECT_FALSE(form_->Timer1->isActive());
+  const std::string guardado = Leer(inicio_ / "err1.txt");
+  EXPECT_EQ(std::count(guardado.begin(), guardado.end(), '\n'), 5);
+  EXPECT_EQ(guardado.substr(guardado.size() - 2), "\r\n");
+  fs::remove(inicio_ / "err1.txt");
+  form_.reset();  // the destruction saves the same lines again
+  EXPECT_EQ(Leer(inicio_ / "err1.txt"), guardado);
+  EXPECT_FALSE(fs::exists(entorno::UnidadC() / "cierre"));
+}
+
+TEST_F(VentanaTest, F1AbreElArchivoDeAyudaCuandoExiste) {
+  Crear({"P", "ayuda", "\\Pluvarc"});
+  form_->Timer1->stop();
+  form_->show();
+  QApplication::setActiveWindow(form_.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+
+  QTest::keyClick(form_->Memo1, Qt::Key_F1);
+  EXPECT_FALSE(entorno::EsperarArchivo(entorno::RegistroXdgOpen(), 500));
+
+  fs::create_directories(entorno::UnidadC() / "ayuda");
+  std::ofstream(entorno::UnidadC() / "ayuda" / "inst1.hlp") << "ayuda";
+  QTest::keyClick(form_->Memo1, Qt::Key_F1);
+  ASSERT_TRUE(entorno::EsperarArchivo(entorno::RegistroXdgOpen(), 3000));
+  EXPECT_EQ(Leer(entorno::RegistroXdgOpen()), (entorno::UnidadC() / "ayuda" / "inst1.hlp").string() + "\n");
+}
+
+TEST_F(VentanaTest, ElEnlaceDeContactoLlevaElNombreEnElAsunto) {
+  Crear({"A&B", "correo", "\\Pluvarc"});
+  form_->Timer1->stop();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+
+  QTest::mouseClick(form_->LCorreo, Qt::LeftButton);
+  ASSERT_TRUE(entorno::EsperarArchivo(entorno::RegistroXdgOpen(), 3000));
+  EXPECT_EQ(Leer(entorno::RegistroXdgOpen()),
+            "mailto:soporte@quarvel.mx?SUBJECT=(omvent_F:.2021-11-09 10:02:406 a. m.*._) "
+            "USUARIO INSTALANDO EL PROGRAMA A%26B\n");
+}
+
+}  // namespace
