@@ -22,6 +22,7 @@
 #include "dialogos.h"
 #include "estadisticas.h"
 #include "lineas_resultado.h"
+#include "random.h"
 #include "tform1.h"
 
 namespace fs = std::filesystem;
@@ -327,6 +328,30 @@ INSTANTIATE_TEST_SUITE_P(
                     {&kMerida, &kHtml, &kHex}},
         CasoCorrida{"OnlyComments", {"/ nada", "/1,2,3"}, {}}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// With "Crear_Climograma" ticked every station gets its picture and its link; the chart,
+// once shown, stays shown in a later run without climograms.
+TEST_F(VentanaTest, ClimogramsWhileTheBoxIsTicked) {
+  plat::SetRandomForTesting([](int) { return 0; });  // keep the design background: no pa*.jpg
+  EscribirDatos({kMerida.LineaDatos(), kHtml.LineaDatos()});
+  form_->CB_climograma->setChecked(true);
+
+  Calcular();
+
+  plat::SetRandomForTesting(nullptr);
+  EXPECT_TRUE(errores_.empty());
+  EXPECT_TRUE(form_->CLIMO2->isVisible());
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"),
+            Unir({CabeceraPagina()}, {LineaEnlaceClimograma(101), LineaEnlaceClimograma(-7)}, {ColaPagina()}));
+  for (const char* nombre : {"clgr101.jpg", "clgr-7.jpg"}) EXPECT_TRUE(fs::exists(Trabajo() / nombre)) << nombre;
+  EXPECT_FALSE(fs::exists(Trabajo() / "clgr101.bmp"));
+
+  form_->CB_climograma->setChecked(false);
+  Calcular();
+  EXPECT_TRUE(form_->CLIMO2->isVisible());
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina(), ColaPagina()}));
+  EXPECT_EQ(LineasLista(*form_).size(), 3u);
+}
 
 TEST_F(VentanaTest, MissingStationFileShowsMessageAndTouchesNoOutput) {
   Escribir(Datos() / "resul1.txt", "viejo\r\n");
