@@ -168,6 +168,7 @@ void TForm1::FormCreate() {
 
 void TForm1::Timer_inicioTimer() { Timer_inicio->stop(); }
 
+// At once: no destructor runs and nothing is saved.
 void TForm1::btTerminarClick() { std::_Exit(0); }
 
 void TForm1::btRes1Click() {
