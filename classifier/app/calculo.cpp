@@ -1,1 +1,201 @@
-// (being written)
+// The calculation run of "&Calcular": reads the station file twice (count, then
+// process), classifies every station and writes the result files, the two pages and
+// the list, showing its progress as it goes.
+#include <QTextDocument>
+#include <chrono>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "clock_text.h"
+#include "crear_climograma.h"
+#include "cp1252.h"
+#include "dialogos.h"
+#include "estacion.h"
+#include "estadisticas.h"
+#include "linea_estacion.h"
+#include "lineas_resultado.h"
+#include "random.h"
+#include "text_file.h"
+#include "tform1.h"
+#include "win_api.h"
+
+namespace {
+
+constexpr std::string_view kArchivoDatos = "C:\\zarm\\quarvel2\\datos1.txt";
+constexpr std::string_view kResul1Txt = "C:\\zarm\\quarvel2\\resul1.txt";
+constexpr std::string_view kResul1Csv = "C:\\zarm\\quarvel2\\resul1.csv";
+constexpr std::string_view kResul1Htm = "resul1.htm";
+constexpr std::string_view kResul2Htm = "resul2.htm";
+
+// The window is repainted after a station line at most this often, and always after the
+// last one: painting every line would cost more than classifying it, and no screen
+// shows more than about 60 frames a second.
+constexpr auto kIntervaloRepintado = std::chrono::milliseconds(16);
+
+void EscribirLineas(plat::TextWriter& archivo, std::span<const std::string_view> lineas) {
+  for (std::string_view linea : lineas) archivo.WriteLine(linea);
+}
+
+// The end line, with the clock read anew: the date first, then the time.
+std::string NuevaLineaFinal() {
+  const std::string fecha = plat::ShortDateText();
+  const std::string hora = plat::LongTimeText();
+  return LineaFinal(fecha, hora);
+}
+
+// One run from the counting pass to the finished outputs. It owns the run's state, and
+// its members stand for the routines that share it. If an error ends the run, the
+// writers' destructors flush and close every output written so far.
+class Corrida {
+ public:
+  explicit Corrida(TForm1& form) : form_(form) {}
+
+  void Ejecutar() {
+    ContarLineas();
+    resul2_ = plat::TextWriter(kResul2Htm);
+    EscribirLineas(resul2_, CabeceraPagina());
+    resul1Htm_ = plat::TextWriter(kResul1Htm);
+    EscribirLineas(resul1Htm_, CabeceraPagina());
+    EscribirLineas(resul1Htm_, PreambuloResultados());
+    plat::Randomize();
+    resul1Txt_ = plat::TextWriter(kResul1Txt);
+    resul1Csv_ = plat::TextWriter(kResul1Csv);
+    try {
+      ProcesarArchivo();
+    } catch (...) {
+      MostrarAvance();  // the list keeps every station written before the error
+      throw;
+    }
+    Terminar();
+  }
+
+ private:
+  void ContarLineas() {
+    TotalLineas_ = 0;
+    plat::TextReader datos(kArchivoDatos);
+    datos.ReadLine(linea_);  // header
+    while (!datos.Eof()) {
+      datos.ReadLine(linea_);
+      if (EsLineaEstacion(linea_)) ++TotalLineas_;
+    }
+    datos.Close();
+  }
+
+  void ProcesarArchivo() {
+    plat::TextReader datos(kArchivoDatos);
+    datos.ReadLine(linea_);  // header
+    NumeroLinea_ = 0;
+    while (!datos.Eof()) {
+      datos.ReadLine(linea_);
+      if (!EsLineaEstacion(linea_)) continue;
+      LeerLineaEstacion(linea_, estacion_);
+      ++NumeroLinea_;
+      ProcesarEstacion();
+      avancePendiente_ = true;
+      if (std::chrono::steady_clock::now() - ultimoRepintado_ >= kIntervaloRepintado) MostrarAvance();
+    }
+    MostrarAvance();
+    datos.Close();
+  }
+
+  // One station: classification, its result line in the three files, its list line and,
+  // when wanted, its climogram.
+  void ProcesarEstacion() {
+    CalcularEstacion(estacion_, resultado_);
+    lineaResultado_.clear();
+    AgregarLineaResultado(lineaResultado_, estacion_, resultado_);
+    resul1Txt_.WriteLine(lineaResultado_);
+    resul1Csv_.WriteLine(lineaResultado_);
+    // Only names holding "&", "<" or ">" need their page line made apart.
+    if (lineaResultado_.find_first_of("&<>") == std::string::npos)
+      resul1Htm_.WriteLine(lineaResultado_);
+    else
+      resul1Htm_.WriteLine(LineaResultadoHtml(estacion_, resultado_));
+    AgregarLineaLista();
+    if (form_.CB_climograma->isChecked())
+      CrearClimograma(*form_.CLIMO2, estacion_, resultado_.FormulaClima, resul2_);
+  }
+
+  // The list line is the result line with a star in place of the blank just before its
+  // first star (the number field never holds one). Lines wait here until the next repaint.
+  void AgregarLineaLista() {
+    if (!listaPendiente_.isEmpty()) listaPendiente_ += QLatin1Char('\n');
+    const qsizetype inicio = listaPendiente_.size();
+    AgregarTextoQt(listaPendiente_, lineaResultado_);
+    const std::size_t estrella = lineaResultado_.find('*');
+    if (estrella != std::string::npos && estrella > 0)
+      listaPendiente_[inicio + static_cast<qsizetype>(estrella) - 1] = QLatin1Char('*');
+  }
+
+  // Shows the lines and progress of the stations taken since the last repaint.
+  void MostrarAvance() {
+    if (!avancePendiente_) return;
+    avancePendiente_ = false;
+    if (!listaPendiente_.isEmpty()) {
+      form_.Memo1->appendPlainText(listaPendiente_);
+      listaPendiente_.resize(0);
+    }
+    const std::int64_t porcentaje = PorcentajeAvance(NumeroLinea_, TotalLineas_);
+    TForm1::FijarCaption(*form_.lb_progre, TextoQt(TextoAvance(NumeroLinea_, porcentaje)));
+    form_.ProgressBar1->setValue(static_cast<int>(porcentaje));
+    form_.repaint();
+    ultimoRepintado_ = std::chrono::steady_clock::now();
+  }
+
+  void Terminar() {
+    resul1Txt_.WriteLine(NuevaLineaFinal());
+    resul1Csv_.WriteLine(NuevaLineaFinal());
+    resul1Htm_.WriteLine(NuevaLineaFinal());
+    resul1Txt_.Close();
+    resul1Csv_.Close();
+    EscribirLineas(resul1Htm_, ColaPagina());
+    resul1Htm_.Close();
+    EscribirLineas(resul2_, ColaPagina());
+    resul2_.Close();
+    form_.Memo1->appendPlainText(TextoQt(NuevaLineaFinal()));
+  }
+
+  TForm1& form_;
+  Estacion estacion_;
+  ResultadoClima resultado_;
+  std::int32_t TotalLineas_ = 0;
+  std::int32_t NumeroLinea_ = 0;
+  std::string linea_;
+  std::string lineaResultado_;
+  plat::TextWriter resul2_;
+  plat::TextWriter resul1Htm_;
+  plat::TextWriter resul1Txt_;
+  plat::TextWriter resul1Csv_;
+  QString listaPendiente_;
+  bool avancePendiente_ = false;
+  std::chrono::steady_clock::time_point ultimoRepintado_{};
+};
+
+}  // namespace
+
+void TForm1::btcalcularClick() {
+  // The run's lines are no edit of the user's: keeping them for undo would double the
+  // time they take to reach the list.
+  QTextDocument& lista = *Memo1->document();
+  const auto alTerminar = [&] {
+    lista.setUndoRedoEnabled(true);
+    HabilitarControles(true);
+  };
+  try {
+    plat::WinExec("borclgr.bat ", plat::SW_HIDE);
+    if (CB_climograma->isChecked()) CLIMO2->setVisible(true);
+    Memo1->setVisible(true);
+    HabilitarControles(false);
+    Memo1->clear();
+    lista.setUndoRedoEnabled(false);
+    if (!plat::FileExists(kArchivoDatos))
+      ShowMessage("Error1: Falta el archivo datos1.txt");
+    else
+      Corrida(*this).Ejecutar();
+  } catch (...) {
+    alTerminar();
+    throw;
+  }
+  alTerminar();
+}

@@ -1,1 +1,57 @@
-// (being written)
+#include "dialogos.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "cp1252.h"
+#include "errors.h"
+
+namespace {
+
+QString Titulo() { return TextoQt(kTituloAplicacion); }
+
+void CentrarEnPantalla(QWidget& caja) {
+  caja.adjustSize();
+  if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+    QRect marco = caja.frameGeometry();
+    marco.moveCenter(pantalla->availableGeometry().center());
+    caja.move(marco.topLeft());
+  }
+}
+
+void MostrarCajaError(const QString& texto) {
+  QMessageBox caja(QMessageBox::Critical, Titulo(), texto, QMessageBox::Ok);
+  caja.exec();
+}
+
+}  // namespace
+
+void (*CajaError)(const QString& texto) = MostrarCajaError;
+
+QString TextoQt(std::string_view w1252) {
+  QString texto;
+  AgregarTextoQt(texto, w1252);
+  return texto;
+}
+
+void AgregarTextoQt(QString& destino, std::string_view w1252) {
+  const qsizetype inicio = destino.size();
+  destino.resize(inicio + static_cast<qsizetype>(w1252.size()));
+  QChar* salida = destino.data() + inicio;
+  for (char c : w1252)
+    *salida++ = QChar(static_cast<char16_t>(cp1252::CodePointOf(static_cast<unsigned char>(c))));
+}
+
+void FijarTituloAplicacion() { QGuiApplication::setApplicationDisplayName(Titulo()); }
+
+void ShowMessage(std::string_view mensajeW1252) {
+  QMessageBox caja(QMessageBox::NoIcon, Titulo(), TextoQt(mensajeW1252), QMessageBox::Ok);
+  CentrarEnPantalla(caja);
+  caja.exec();
+}
+
+void MostrarErrorPredeterminado(std::string_view mensajeW1252) {
+  CajaError(TextoQt(plat::ErrorBoxText(mensajeW1252)));
+}

@@ -1,0 +1,505 @@
+// The classifier's window on Qt's offscreen platform: its design at start, and whole
+// calculation runs clicked through QTest, with every output compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cp1252.h"
+#include "dialogos.h"
+#include "estadisticas.h"
+#include "lineas_resultado.h"
+#include "random.h"
+#include "tform1.h"
+
+namespace fs = std::filesystem;
+using Lineas = std::vector<std::string>;
+
+namespace {
+
+fs::path g_raiz;  // the test's temporary folder: drive C, working folder, PATH folder
+
+fs::path DriveC() { return g_raiz / "c"; }
+fs::path Datos() { return DriveC() / "zarm" / "quarvel2"; }
+fs::path Trabajo() { return g_raiz / "w"; }
+
+std::string Leer(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void Escribir(const fs::path& p, std::string_view bytes) {
+  std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The lines of a file; every line must end with CR LF.
+Lineas LineasDe(const fs::path& p) {
+  const std::string texto = Leer(p);
+  Lineas lineas;
+  std::size_t inicio = 0;
+  for (std::size_t fin; (fin = texto.find("\r\n", inicio)) != std::string::npos; inicio = fin + 2)
+    lineas.push_back(texto.substr(inicio, fin - inicio));
+  EXPECT_EQ(inicio, texto.size()) << p << " does not end with CR LF";
+  return lineas;
+}
+
+constexpr std::string_view kFinal = "Fecha y Hora de proceso: ";
+
+// End lines carry the clock: keep their fixed start and mask the date and time.
+Lineas Enmascarar(Lineas lineas) {
+  for (std::string& l : lineas)
+    if (l.starts_with(kFinal) && l.size() > kFinal.size() + 2) l = std::string(kFinal) + "#";
+  return lineas;
+}
+
+// The list, one Windows-1252 line per entry.
+Lineas LineasLista(const TForm1& form) {
+  Lineas lineas;
+  const QString texto = form.Memo1->toPlainText();
+  if (texto.isEmpty()) return lineas;
+  for (const QString& l : texto.split(QLatin1Char('\n')))
+    lineas.push_back(cp1252::FromUtf8(l.toUtf8().toStdString()));
+  return lineas;
+}
+
+Lineas Unir(std::initializer_list<std::span<const std::string_view>> partes, const Lineas& medio = {},
+            std::initializer_list<std::span<const std::string_view>> cola = {}) {
+  Lineas lineas;
+  for (auto parte : partes) lineas.insert(lineas.end(), parte.begin(), parte.end());
+  lineas.insert(lineas.end(), medio.begin(), medio.end());
+  for (auto parte : cola) lineas.insert(lineas.end(), parte.begin(), parte.end());
+  return lineas;
+}
+
+std::string Derecha8(std::int32_t n) {
+  std::string s = std::to_string(n);
+  return s.size() < 8 ? std::string(8 - s.size(), ' ') + s : s;
+}
+
+std::string EscaparHtml(std::string_view s) {
+  std::string r;
+  for (char c : s) r += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+  return r;
+}
+
+// A station of a fixture: its line in the station file and its expected lines.
+struct EstacionFixture {
+  std::int32_t numero;
+  std::string campoNumero;
+  std::array<double, 12> temperaturas;
+  std::array<double, 12> precipitaciones;
+  std::string nombre;  // Windows-1252
+
+  std::string LineaDatos() const {
+    std::ostringstream s;
+    s << campoNumero << ',';
+    for (double t : temperaturas) s << t << ',';
+    for (double p : precipitaciones) s << p << ',';
+    return s.str() + nombre;
+  }
+  // Formula and description come from the classification itself, so the expectation
+  // holds whatever the decision tree gives.
+  ResultadoClima Clima() const {
+    Estacion e;
+    e.NumeroEstacion = numero;
+    e.NombreEstacion = nombre;
+    for (int m = 0; m < 12; ++m) e.Temperaturas[m] = temperaturas[m], e.Precipitaciones[m] = precipitaciones[m];
+    ResultadoClima r;
+    CalcularEstacion(e, r);
+    return r;
+  }
+  std::string Linea(std::string_view separador) const {
+    const ResultadoClima r = Clima();
+    return Derecha8(numero) + std::string(separador) + r.FormulaClima + "*" + r.Descripcion1 + "*" +
+           r.Descripcion2 + " * " + nombre;
+  }
+  std::string LineaResultado() const { return Linea("     *"); }
+  std::string LineaLista() const { return Linea("    **"); }
+};
+
+const EstacionFixture kMerida{101, "101",
+                              {20.1, 21.5, 23.4, 25.6, 27.2, 27.5, 27.1, 27.0, 26.6, 25.1, 22.8, 20.9},
+                              {28, 22, 18, 20, 75, 140, 130, 145, 170, 95, 35, 30},
+                              std::string("Mérida"_w)};
+const EstacionFixture kHtml{-7, "-7",
+                            {-5, -3, 1, 7, 13, 18, 21, 20, 15, 9, 3, -2},
+                            {40, 35, 45, 55, 70, 85, 90, 80, 65, 55, 50, 45},
+                            "A<B & C"};
+const EstacionFixture kHex{31, "0x1F",
+                           {14, 15, 17, 19, 22, 25, 27, 27, 25, 21, 17, 15},
+                           {60, 45, 35, 20, 8, 2, 1, 3, 15, 40, 55, 70},
+                           "Costa, con coma"};
+
+class VentanaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(DriveC());
+    fs::remove_all(Trabajo());
+    fs::create_directories(Datos());
+    fs::create_directories(Trabajo());
+    fs::current_path(Trabajo());
+    errores_.clear();
+    CajaError = [](const QString& texto) { errores_.push_back(texto); };
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void TearDown() override {
+    form_.reset();
+    fs::current_path(g_raiz);
+  }
+
+  void EscribirDatos(const std::vector<std::string>& lineas, std::string_view fin = "\r\n") {
+    std::string texto = "Estacion,T1,T2,T3,T4,T5,T6,T7,T8,T9,T10,T11,T12,P1,P2,P3,P4,P5,P6,P7,P8,P9,P10,P11,P12,Nombre";
+    for (const std::string& l : lineas) texto += "\r\n" + l;
+    Escribir(Datos() / "datos1.txt", texto + std::string(fin));
+  }
+
+  void Calcular() { QTest::mouseClick(form_->btcalcular, Qt::LeftButton); }
+
+  // The four controls a run disables.
+  void EsperarHabilitados() {
+    EXPECT_TRUE(form_->btcalcular->isEnabled());
+    EXPECT_TRUE(form_->btTerminar->isEnabled());
+    EXPECT_TRUE(form_->CB_climograma->isEnabled());
+    EXPECT_TRUE(form_->btRes1->isEnabled());
+  }
+
+  // No file of the test's folders is left open.
+  static void EsperarArchivosCerrados() {
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      const fs::path destino = fs::read_symlink(fd.path(), ec);
+      if (!ec) {
+        EXPECT_FALSE(destino.string().starts_with(g_raiz.string())) << destino;
+      }
+    }
+  }
+
+  static inline std::vector<QString> errores_;
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(VentanaTest, DesignStateAtStart) {
+  TForm1& f = *form_;
+  EXPECT_EQ(f.windowTitle(), QString("Quarvel de Koppen-Garcia 2.0"));
+  EXPECT_EQ(f.size(), QSize(1055, 583));
+  EXPECT_EQ(f.minimumSize(), f.maximumSize());
+  EXPECT_EQ(f.pos(), QPoint(184, 83));
+  EXPECT_EQ(f.font().pixelSize(), 11);
+  EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+  struct Control {
+    const char* nombre;
+    QWidget* control;
+    QRect lugar;
+    QString texto;
+  };
+  const Control controles[] = {
+      {"btcalcular", f.btcalcular, {208, 56, 75, 25}, "&Calcular"},
+      {"btRes1", f.btRes1, {296, 56, 89, 25}, "Resultados-Htm"},
+      {"btTerminar", f.btTerminar, {392, 56, 75, 25}, "&Terminar"},
+      {"CB_climograma", f.CB_climograma, {8, 64, 113, 17}, "Crear_Climograma"},
+      {"ProgressBar1", f.ProgressBar1, {8, 96, 961, 9}, ""},
+      {"Memo1", f.Memo1, {0, 120, 457, 457}, ""},
+      {"CLIMO2", f.CLIMO2, {456, 120, 594, 457}, ""},
+  };
+  for (const Control& c : controles) {
+    SCOPED_TRACE(c.nombre);
+    EXPECT_EQ(c.control->geometry(), c.lugar);
+    if (auto* b = qobject_cast<QAbstractButton*>(c.control)) {
+      EXPECT_EQ(b->text(), c.texto);
+    }
+    EXPECT_TRUE(c.control->isEnabled());
+  }
+  EXPECT_EQ(f.Label4->pos(), QPoint(8, 24));
+  EXPECT_EQ(f.Label4->text(),
+            "Se procede al calculo de la quarvel.  Se requiere del archivo datos1.txt con  datos  "
+            "mensuales de temperatura y precipitacion. Se requieren datos completos.  Se puede crear "
+            "el Climograma .");
+  EXPECT_EQ(f.Lb_errorp2->pos(), QPoint(8, 40));
+  EXPECT_EQ(f.Lb_errorp2->text(),
+            "Los resultados se encuentran en resul1.txt y resul1.csv, con los campos separados por * .");
+  EXPECT_EQ(f.lb_progre->pos(), QPoint(496, 72));
+  EXPECT_EQ(f.lb_progre->text(), "......");
+  EXPECT_GE(f.lb_progre->width(), f.lb_progre->sizeHint().width());  // sized to its text
+  // A substitute for "MS Sans Serif" that is wider is condensed to the design's widths.
+  EXPECT_LE(f.Label4->width(), 957);
+
+  EXPECT_FALSE(f.Memo1->isVisible());
+  EXPECT_FALSE(f.CLIMO2->isVisible());
+  EXPECT_TRUE(f.Memo1->toPlainText().isEmpty());
+  EXPECT_FALSE(f.Memo1->isReadOnly());
+  EXPECT_EQ(f.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(f.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_FALSE(f.CB_climograma->isChecked());
+  EXPECT_EQ(f.ProgressBar1->minimum(), 0);
+  EXPECT_EQ(f.ProgressBar1->maximum(), 100);
+  EXPECT_EQ(f.ProgressBar1->value(), 0);
+  EXPECT_TRUE(f.Timer_inicio->isActive());
+  EXPECT_EQ(f.Timer_inicio->interval(), 8000);
+  EXPECT_EQ(f.focusWidget(), f.btcalcular);
+
+  // Tab order: the list, "&Calcular", "&Terminar", the check box, "Resultados-Htm".
+  const std::vector<QWidget*> esperado{f.Memo1, f.btcalcular, f.btTerminar, f.CB_climograma, f.btRes1};
+  std::vector<QWidget*> orden;
+  QWidget* w = f.Memo1;
+  do {
+    if (std::find(esperado.begin(), esperado.end(), w) != esperado.end()) orden.push_back(w);
+    w = w->nextInFocusChain();
+  } while (w != f.Memo1 && orden.size() < esperado.size());
+  EXPECT_EQ(orden, esperado);
+
+  f.Timer_inicioTimer();
+  EXPECT_FALSE(f.Timer_inicio->isActive());
+}
+
+// A whole run: every output byte for byte (date and time masked), the list, the progress.
+struct CasoCorrida {
+  const char* nombre;
+  std::vector<std::string> lineasDatos;  // after the header
+  std::vector<const EstacionFixture*> estaciones;
+  friend void PrintTo(const CasoCorrida& c, std::ostream* os) { *os << c.nombre; }
+};
+
+class CorridaTest : public VentanaTest, public ::testing::WithParamInterface<CasoCorrida> {};
+
+TEST_P(CorridaTest, WritesEveryOutput) {
+  const CasoCorrida& caso = GetParam();
+  EscribirDatos(caso.lineasDatos);
+  Escribir(Trabajo() / "resul2.htm", "viejo contenido de otra corrida\r\n");
+
+  Calcular();
+
+  Lineas resultado, html, lista;
+  for (const EstacionFixture* e : caso.estaciones) {
+    resultado.push_back(e->LineaResultado());
+    html.push_back(EscaparHtml(e->LineaResultado()));
+    lista.push_back(e->LineaLista());
+  }
+  const std::string fin = std::string(kFinal) + "#";
+  resultado.push_back(fin);
+  html.push_back(fin);
+  lista.push_back(fin);
+
+  EXPECT_EQ(Enmascarar(LineasDe(Datos() / "resul1.txt")), resultado);
+  EXPECT_EQ(Enmascarar(LineasDe(Datos() / "resul1.csv")), resultado);
+  EXPECT_EQ(Enmascarar(LineasDe(Trabajo() / "resul1.htm")),
+            Unir({CabeceraPagina(), PreambuloResultados()}, html, {ColaPagina()}));
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina(), ColaPagina()}));
+  EXPECT_EQ(Enmascarar(LineasLista(*form_)), lista);
+
+  const std::string avance = caso.estaciones.empty()
+                                 ? "......"
+                                 : "Linea= " + std::to_string(caso.estaciones.size()) + "  Avance= 100 %";
+  EXPECT_EQ(form_->lb_progre->text().toStdString(), avance);
+  EXPECT_EQ(form_->ProgressBar1->value(), caso.estaciones.empty() ? 0 : 100);
+  EXPECT_TRUE(form_->Memo1->isVisible());
+  EXPECT_FALSE(form_->CLIMO2->isVisible());
+  EsperarHabilitados();
+  EsperarArchivosCerrados();
+  EXPECT_TRUE(errores_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ventana, CorridaTest,
+    ::testing::Values(
+        // Comment and blank lines between stations, a name with "<" and "&", a hex
+        // number, a name with a comma and a Windows-1252 letter, an empty last line.
+        CasoCorrida{"Stations",
+                    {kMerida.LineaDatos(), "/ comentario,1,2,3", kHtml.LineaDatos(), "   ",
+                     kHex.LineaDatos(), ""},
+                    {&kMerida, &kHtml, &kHex}},
+        CasoCorrida{"OnlyComments", {"/ nada", "/1,2,3"}, {}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// With "Crear_Climograma" ticked every station gets its picture and its link; the chart,
+// once shown, stays shown in a later run without climograms.
+TEST_F(VentanaTest, ClimogramsWhileTheBoxIsTicked) {
+  plat::SetRandomForTesting([](int) { return 0; });  // keep the design background: no pa*.jpg
+  EscribirDatos({kMerida.LineaDatos(), kHtml.LineaDatos()});
+  form_->CB_climograma->setChecked(true);
+
+  Calcular();
+
+  plat::SetRandomForTesting(nullptr);
+  EXPECT_TRUE(errores_.empty());
+  EXPECT_TRUE(form_->CLIMO2->isVisible());
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"),
+            Unir({CabeceraPagina()}, {LineaEnlaceClimograma(101), LineaEnlaceClimograma(-7)}, {ColaPagina()}));
+  for (const char* nombre : {"clgr101.jpg", "clgr-7.jpg"}) EXPECT_TRUE(fs::exists(Trabajo() / nombre)) << nombre;
+  EXPECT_FALSE(fs::exists(Trabajo() / "clgr101.bmp"));
+
+  form_->CB_climograma->setChecked(false);
+  Calcular();
+  EXPECT_TRUE(form_->CLIMO2->isVisible());
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina(), ColaPagina()}));
+  EXPECT_EQ(LineasLista(*form_).size(), 3u);
+}
+
+TEST_F(VentanaTest, MissingStationFileShowsMessageAndTouchesNoOutput) {
+  Escribir(Datos() / "resul1.txt", "viejo\r\n");
+  Escribir(Trabajo() / "resul1.htm", "<html>viejo</html>\r\n");
+  QString texto, titulo;
+  QTimer cerrar;
+  QObject::connect(&cerrar, &QTimer::timeout, [&] {
+    if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      texto = caja->text();
+      titulo = caja->windowTitle();
+      caja->accept();
+    }
+  });
+  cerrar.start(10);
+
+  Calcular();
+
+  EXPECT_EQ(texto, "Error1: Falta el archivo datos1.txt");
+  EXPECT_EQ(titulo, "Quarvel de Koppen-Garcia 2.0");
+  EsperarHabilitados();
+  EXPECT_TRUE(form_->Memo1->isVisible());
+  EXPECT_TRUE(form_->Memo1->toPlainText().isEmpty());
+  EXPECT_EQ(form_->lb_progre->text(), "......");
+  EXPECT_EQ(Leer(Datos() / "resul1.txt"), "viejo\r\n");
+  EXPECT_EQ(Leer(Trabajo() / "resul1.htm"), "<html>viejo</html>\r\n");
+  EXPECT_FALSE(fs::exists(Datos() / "resul1.csv"));
+  EXPECT_FALSE(fs::exists(Trabajo() / "resul2.htm"));
+  EXPECT_TRUE(errores_.empty());
+}
+
+// A result file that cannot be created: the run stops there, the error box shows the
+// runtime's message, and what was written so far is on the disk.
+TEST_F(VentanaTest, UncreatableResultFileStopsTheRun) {
+  EscribirDatos({kMerida.LineaDatos()});
+  fs::create_directory(Datos() / "resul1.csv");
+
+  Calcular();
+
+  EXPECT_EQ(errores_, std::vector<QString>{"File access denied."});
+  EsperarHabilitados();
+  EsperarArchivosCerrados();
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina()}));
+  EXPECT_EQ(LineasDe(Trabajo() / "resul1.htm"), Unir({CabeceraPagina(), PreambuloResultados()}));
+  EXPECT_EQ(Leer(Datos() / "resul1.txt"), "");
+  EXPECT_TRUE(form_->Memo1->toPlainText().isEmpty());
+}
+
+// A full disk under resul1.txt shows when its buffer reaches the disk, at its closing:
+// the other outputs keep every line written before.
+TEST_F(VentanaTest, FullDiskStopsTheRunAndKeepsTheOtherOutputs) {
+  EscribirDatos({kMerida.LineaDatos(), kHtml.LineaDatos()});
+  fs::create_symlink("/dev/full", Datos() / "resul1.txt");
+
+  Calcular();
+
+  EXPECT_EQ(errores_, std::vector<QString>{"Disk full."});
+  EsperarHabilitados();
+  EsperarArchivosCerrados();
+  const std::string fin = std::string(kFinal) + "#";
+  EXPECT_EQ(Enmascarar(LineasDe(Datos() / "resul1.csv")),
+            (Lineas{kMerida.LineaResultado(), kHtml.LineaResultado(), fin}));
+  EXPECT_EQ(Enmascarar(LineasDe(Trabajo() / "resul1.htm")),
+            Unir({CabeceraPagina(), PreambuloResultados()},
+                 {kMerida.LineaResultado(), EscaparHtml(kHtml.LineaResultado()), fin}));
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina()}));
+  EXPECT_EQ(LineasLista(*form_), (Lineas{kMerida.LineaLista(), kHtml.LineaLista()}));
+
+  // The program keeps running: the next run, with the disk back, completes.
+  fs::remove(Datos() / "resul1.txt");
+  errores_.clear();
+  Calcular();
+  EXPECT_TRUE(errores_.empty());
+  EXPECT_EQ(Enmascarar(LineasDe(Datos() / "resul1.txt")),
+            (Lineas{kMerida.LineaResultado(), kHtml.LineaResultado(), fin}));
+}
+
+TEST_F(VentanaTest, ResultadosHtmOpensTheResultsPageWithTheDesktop) {
+  const fs::path bin = g_raiz / "bin";
+  const fs::path registro = g_raiz / "xdg-open.log";
+  fs::create_directories(bin);
+  fs::remove(registro);
+  Escribir(bin / "xdg-open",
+           "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"" + registro.string() + ".tmp\"\nmv \"" +
+               registro.string() + ".tmp\" \"" + registro.string() + "\"\n");
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const std::string pathViejo = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (bin.string() + ":" + pathViejo).c_str(), 1);
+
+  QTest::mouseClick(form_->btRes1, Qt::LeftButton);
+  for (int i = 0; i < 500 && !fs::exists(registro); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  setenv("PATH", pathViejo.c_str(), 1);
+
+  std::istringstream lineas(Leer(registro));
+  std::string carpeta, archivo, resto;
+  std::getline(lineas, carpeta);
+  std::getline(lineas, archivo);
+  EXPECT_FALSE(std::getline(lineas, resto)) << "one argument only";
+  EXPECT_EQ(fs::weakly_canonical(fs::path(carpeta) / archivo), fs::weakly_canonical(Trabajo() / "resul1.htm"));
+  EXPECT_TRUE(errores_.empty());
+  EXPECT_FALSE(form_->Memo1->isVisible());
+}
+
+TEST_F(VentanaTest, TerminarEndsTheProcessWithCodeZero) {
+  EXPECT_EXIT(QTest::mouseClick(form_->btTerminar, Qt::LeftButton), ::testing::ExitedWithCode(0), "");
+}
+
+// The batch file started before every run tidies stale climogram bitmaps only: never a
+// bitmap a run may be writing right now, never a picture, never another file.
+TEST(BorclgrBat, RemovesOnlyStaleClimogramBitmaps) {
+  const fs::path carpeta = g_raiz / "bat";
+  fs::remove_all(carpeta);
+  fs::create_directories(carpeta);
+  const auto antes = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+  for (const char* nombre : {"clgr1.bmp", "clgr-5.bmp", "clgr2.bmp", "clgr1.jpg", "otro.bmp"}) {
+    Escribir(carpeta / nombre, "BM");
+    if (std::string_view(nombre) != "clgr2.bmp") fs::last_write_time(carpeta / nombre, antes);
+  }
+  const std::string orden =
+      "cd '" + carpeta.string() + "' && /bin/sh '" QUARVEL_SUPPLIED "/borclgr.bat'";
+  ASSERT_EQ(std::system(orden.c_str()), 0);
+  std::vector<std::string> quedan;
+  for (const auto& e : fs::directory_iterator(carpeta)) quedan.push_back(e.path().filename().string());
+  std::sort(quedan.begin(), quedan.end());
+  EXPECT_EQ(quedan, (std::vector<std::string>{"clgr1.jpg", "clgr2.bmp", "otro.bmp"}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A death test's child runs this program again and shares its parent's folder.
+  const bool hijo = !qEnvironmentVariableIsEmpty("QUARVEL_VENTANA_RAIZ");
+  if (hijo) {
+    g_raiz = qEnvironmentVariable("QUARVEL_VENTANA_RAIZ").toStdString();
+  } else {
+    std::string plantilla = (fs::temp_directory_path() / "quarvel_ventana_XXXXXX").string();
+    if (!mkdtemp(plantilla.data())) return 2;
+    g_raiz = plantilla;
+    setenv("QUARVEL_VENTANA_RAIZ", plantilla.c_str(), 1);
+  }
+  setenv("QUARVEL_DRIVE_C", (g_raiz / "c").c_str(), 1);
+  QApplication aplicacion(argc, argv);
+  FijarTituloAplicacion();
+  ::testing::InitGoogleTest(&argc, argv);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const int resultado = RUN_ALL_TESTS();
+  fs::current_path("/");
+  if (!hijo) fs::remove_all(g_raiz);
+  return resultado;
+}
