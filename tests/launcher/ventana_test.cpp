@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,8 +130,11 @@ TEST_F(VentanaTest, DisenoDeLaVentana) {
   EXPECT_EQ(form_->LCorreo->palette().color(QPalette::WindowText), QColor(Qt::blue));
 }
 
+// Every row creates at most the one program folder "C:\" + CarpetaDestino, resolved as
+// Windows resolves it ("..", single level), and nothing outside drive C.
 TEST_F(VentanaTest, PasoDeInstalacion) {
   const fs::path unidad = entorno::UnidadC();
+  fs::create_directories(unidad / "arriba");
   fs::create_directories(unidad / "existente");
   std::ofstream(unidad / "existente" / "dato.txt") << "intacto";
   std::ofstream(unidad / "archivo") << "no es carpeta";
@@ -147,10 +151,14 @@ TEST_F(VentanaTest, PasoDeInstalacion) {
       {"padre ausente", "noexiste\\prog", "noexiste/prog", false, false, false},
       {"archivo con ese nombre", "archivo", "archivo", false, false, false},
       {"Timer2 aun activo", "sinprobar", "sinprobar", true, false, false},
+      {"sube con .. dentro", "arriba\\..\\..\\escape", "escape", false, true, true},
+      {"sube desde la raiz", "..\\..\\tmp\\x", "tmp/x", false, false, false},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     fs::current_path(inicio_);
+    const std::set<std::string> antes = entorno::Entradas(entorno::Raiz());
+    const bool existia = fs::exists(unidad / caso.enDisco);
     Crear({"Quarvel", caso.carpetaDestino, "\\Pluvarc"});
     if (caso.timer2Activo) {
       form_->Timer2->start();
@@ -172,14 +180,21 @@ TEST_F(VentanaTest, PasoDeInstalacion) {
     EXPECT_EQ(fs::is_directory(carpeta), caso.carpetaCreada);
     EXPECT_FALSE(fs::exists(unidad / "noexiste"));
     if (caso.registroAlli) {
-      EXPECT_EQ(fs::current_path(), fs::canonical(carpeta));
+      EXPECT_EQ(fs::current_path(), fs::weakly_canonical(carpeta));
       form_.reset();
       EXPECT_EQ(Leer(carpeta / "err1.txt").substr(0, 5), "Regis");
       fs::remove(carpeta / "err1.txt");
     } else {
       fs::current_path(inicio_);
       form_.reset();
+      fs::remove(inicio_ / "err1.txt");
     }
+    std::set<std::string> nuevas;
+    for (const std::string& entrada : entorno::Entradas(entorno::Raiz()))
+      if (!antes.count(entrada)) nuevas.insert(entrada);
+    std::set<std::string> esperadas;
+    if (caso.carpetaCreada && !existia) esperadas.insert("drive_c/" + std::string(caso.enDisco));
+    EXPECT_EQ(nuevas, esperadas);
   }
   EXPECT_EQ(Leer(unidad / "existente" / "dato.txt"), "intacto");
   EXPECT_EQ(Leer(unidad / "archivo"), "no es carpeta");
