@@ -200,6 +200,45 @@ TEST_F(VentanaTest, PasoDeInstalacion) {
   EXPECT_EQ(Leer(unidad / "archivo"), "no es carpeta");
 }
 
+// The command line is split at blanks and started without a shell: shell characters
+// reach the program as plain arguments, glued to the program's name they make a name
+// that does not exist, and a script without "#!" is not handed to a shell.
+TEST_F(VentanaTest, ElComandoNoPasaPorUnShell) {
+  const fs::path carpeta = entorno::UnidadC() / "shell";
+  fs::create_directories(carpeta);
+  const fs::path argumentos = entorno::Raiz() / "shell-argumentos.txt";
+  entorno::EscribirGuion(carpeta / "Pluvarc", "printf '%s\\n' \"$@\" > '" + argumentos.string() + ".tmp'\n"
+                         "mv '" + argumentos.string() + ".tmp' '" + argumentos.string() + "'\n");
+  std::ofstream(carpeta / "SinCabecera") << "touch hecho8\n";
+  fs::permissions(carpeta / "SinCabecera", fs::perms::owner_all);
+  const std::set<std::string> antes = entorno::Entradas(entorno::Raiz());
+
+  const char* comandos[] = {
+      "\\Pluvarc ; touch hecho1 $(touch hecho2) `touch hecho3` | touch hecho4 && touch hecho5 > hecho6 $HOME *",
+      "\\Pluvarc;touch hecho7",
+      "\\SinCabecera",
+  };
+  for (const char* comando : comandos) {
+    SCOPED_TRACE(comando);
+    fs::current_path(inicio_);
+    Crear({"Quarvel", "shell", comando});
+    form_->Timer1Timer();
+    form_->Timer2->stop();
+    EXPECT_EQ(form_->Memo1->Lines().size(), 8u);
+    form_.reset();
+  }
+
+  ASSERT_TRUE(entorno::EsperarArchivo(argumentos, 3000));
+  EXPECT_EQ(Leer(argumentos),
+            ";\ntouch\nhecho1\n$(touch\nhecho2)\n`touch\nhecho3`\n|\ntouch\nhecho4\n&&\ntouch\nhecho5\n"
+            ">\nhecho6\n$HOME\n*\n");
+  QTest::qWait(300);  // time for anything a shell would have started
+  std::set<std::string> nuevas;
+  for (const std::string& entrada : entorno::Entradas(entorno::Raiz()))
+    if (!antes.count(entrada)) nuevas.insert(entrada);
+  EXPECT_EQ(nuevas, (std::set<std::string>{"drive_c/shell/err1.txt", "shell-argumentos.txt"}));
+}
+
 TEST_F(VentanaTest, ElCierreDelUsuarioGuardaElRegistro) {
   Crear({"Mi programa", "cierre", "\\Pluvarc"});
   form_->show();
