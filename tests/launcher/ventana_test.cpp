@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -266,6 +267,31 @@ TEST_F(VentanaTest, ElCierreDelUsuarioGuardaElRegistro) {
   form_.reset();  // the destruction saves the same lines again
   EXPECT_EQ(Leer(inicio_ / "err1.txt"), guardado);
   EXPECT_FALSE(fs::exists(entorno::UnidadC() / "cierre"));
+}
+
+// The end (Timer2's tick) when the log cannot be written into the program folder: the
+// default error box shows the error, and once it is confirmed the launcher ends all the
+// same, with exit code 0. The end leaves the process, so it runs in a death test's child.
+TEST_F(VentanaTest, ElFinSinRegistroMuestraElErrorYTerminaConCero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a fork of a running Qt
+  const fs::path carpeta = entorno::UnidadC() / "final";
+  EXPECT_EXIT(
+      {
+        Crear({"Quarvel", "final", "\\Pluvarc"});
+        form_->Timer1Timer();
+        fs::create_directory(carpeta / "err1.txt");
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [] {
+          if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::fprintf(stderr, "caja %d [%s] %s\n", static_cast<int>(caja->icon()),
+                         caja->windowTitle().toUtf8().constData(), caja->text().toUtf8().constData());
+            caja->accept();
+          }
+        });
+        vigia.start(20);
+        form_->Timer2Timer();
+      },
+      ::testing::ExitedWithCode(0), "caja 3 \\[:\\.: Instalación de Quarvel\\] Cannot create file err1\\.txt\\.\n");
 }
 
 TEST_F(VentanaTest, F1AbreElArchivoDeAyudaCuandoExiste) {
