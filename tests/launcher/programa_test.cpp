@@ -49,6 +49,8 @@ class Ejecucion {
     proceso_.setWorkingDirectory(QString::fromStdString(inicio.string()));
     QProcessEnvironment entornoHijo = QProcessEnvironment::systemEnvironment();
     entornoHijo.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entornoHijo.remove(QStringLiteral("DISPLAY"));  // no other platform could start either
+    entornoHijo.remove(QStringLiteral("WAYLAND_DISPLAY"));
     proceso_.setProcessEnvironment(entornoHijo);
     proceso_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     reloj_.start();
@@ -87,6 +89,8 @@ TEST(Programa, MenosDeTresArgumentosTerminaSinVentana) {
       {"uno", {"Quarvel"}},
       {"dos", {"Quarvel", "zarm\\quarvel2"}},
       {"un vacio no cuenta", {"Quarvel", "", "\\Pluvarc"}},
+      // Taken as Qt's options they would ask for a display that is not there.
+      {"opciones de Qt", {"-platform", "xcb"}},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
