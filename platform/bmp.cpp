@@ -1,6 +1,5 @@
 #include "bmp.h"
 
-
 #include <cstring>
 #include <string>
 
