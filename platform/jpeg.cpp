@@ -1,6 +1,5 @@
 #include "jpeg.h"
 
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
