@@ -1,14 +1,9 @@
 #include "bmp.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "windows_paths.h"
+#include "whole_file.h"
 
 namespace plat {
 namespace {
@@ -31,15 +26,6 @@ std::uint32_t Get32(const std::uint8_t* p) {
 }
 
 std::ptrdiff_t StrideOf(int width) { return (static_cast<std::ptrdiff_t>(width) * 3 + 3) & ~std::ptrdiff_t{3}; }
-
-// Closes on every way out; a failed close after a complete write is not looked at, as
-// the data has reached the kernel.
-struct Fd {
-  int fd;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 }  // namespace
 
@@ -69,33 +55,11 @@ void Bitmap24::SetSize(int width, int height) {
 }
 
 void Bitmap24::SaveToFile(std::string_view windowsName) const {
-  Fd f{::open(HostPath(windowsName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
-  if (f.fd < 0) throw EFCreateError(windowsName);
-  const std::uint8_t* p = file_.data();
-  std::size_t left = file_.size();
-  while (left > 0) {
-    const ssize_t n = ::write(f.fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw EFCreateError(windowsName);
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  WriteWholeFile(windowsName, file_);
 }
 
 void Bitmap24::LoadFromFile(std::string_view windowsName) {
-  Fd f{::open(HostPath(windowsName).c_str(), O_RDONLY | O_CLOEXEC)};
-  struct stat st {};
-  if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(windowsName);
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  while (got < data.size()) {
-    const ssize_t n = ::read(f.fd, data.data() + got, data.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EFOpenError(windowsName);
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  data.resize(got);
+  std::vector<std::uint8_t> data = ReadWholeFile(windowsName);
 
   if (data.size() < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M')
     throw EInvalidGraphic();

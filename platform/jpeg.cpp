@@ -1,10 +1,5 @@
 #include "jpeg.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +7,7 @@
 
 #include <jpeglib.h>
 
-#include "windows_paths.h"
+#include "whole_file.h"
 
 namespace plat {
 namespace {
@@ -98,31 +93,6 @@ int Compress(const RowSource& src, JSAMPROW* rows, unsigned char** buffer, unsig
   return 0;
 }
 
-struct Fd {
-  int fd;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-// The whole file in one read (two when the size changed under us).
-std::vector<std::uint8_t> ReadWholeFile(std::string_view windowsName) {
-  Fd f{::open(HostPath(windowsName).c_str(), O_RDONLY | O_CLOEXEC)};
-  struct stat st {};
-  if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(windowsName);
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  while (got < data.size()) {
-    const ssize_t n = ::read(f.fd, data.data() + got, data.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EFOpenError(windowsName);
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  data.resize(got);
-  return data;
-}
-
 }  // namespace
 
 RgbPicture DecodeJpeg(std::span<const std::uint8_t> data) {
@@ -158,25 +128,7 @@ std::vector<std::uint8_t> EncodeJpeg(const RowSource& src) {
 }
 
 void SaveJpegFile(std::string_view windowsName, const RowSource& rows) {
-  const std::vector<std::uint8_t> bytes = EncodeJpeg(rows);
-  const std::string path = HostPath(windowsName);
-  Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
-  if (f.fd < 0) throw EFCreateError(windowsName);
-  const std::uint8_t* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(f.fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A cut-off image would pass for a climogram; leave none (but never unlink
-      // anything that is not a plain file, such as a device).
-      struct stat st {};
-      if (::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
-      throw EFCreateError(windowsName);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  WriteWholeFile(windowsName, EncodeJpeg(rows));
 }
 
 }  // namespace plat

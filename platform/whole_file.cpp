@@ -1,0 +1,64 @@
+#include "whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "errors.h"
+#include "windows_paths.h"
+
+namespace plat {
+namespace {
+
+// Closes on every way out; a failed close after a complete write is not looked at, as
+// the data has reached the kernel.
+struct Fd {
+  int fd;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(std::string_view windowsName) {
+  Fd f{::open(HostPath(windowsName).c_str(), O_RDONLY | O_CLOEXEC)};
+  struct stat st {};
+  if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(windowsName);
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  while (got < data.size()) {
+    const ssize_t n = ::read(f.fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EFOpenError(windowsName);
+    if (n == 0) break;  // the file shrank meanwhile: keep what is there
+    got += static_cast<std::size_t>(n);
+  }
+  data.resize(got);
+  return data;
+}
+
+void WriteWholeFile(std::string_view windowsName, std::span<const std::uint8_t> bytes) {
+  const std::string path = HostPath(windowsName);
+  Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
+  if (f.fd < 0) throw EFCreateError(windowsName);
+  const std::uint8_t* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(f.fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // Never unlink anything that is not a plain file, such as a device.
+      struct stat st {};
+      if (::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+      throw EFCreateError(windowsName);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace plat
