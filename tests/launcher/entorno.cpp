@@ -68,6 +68,13 @@ std::set<std::string> Entradas(const fs::path& carpeta) {
   return entradas;
 }
 
+std::set<std::string> Nuevas(const fs::path& carpeta, const std::set<std::string>& antes) {
+  std::set<std::string> nuevas;
+  for (const std::string& entrada : Entradas(carpeta))
+    if (!antes.count(entrada)) nuevas.insert(entrada);
+  return nuevas;
+}
+
 void EscribirGuion(const fs::path& archivo, const std::string& cuerpo) {
   std::ofstream(archivo, std::ios::binary) << "#!/bin/sh\n" << cuerpo;
   fs::permissions(archivo, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

@@ -22,6 +22,8 @@ fs::path CarpetaNueva(const std::string& prefijo);
 std::string Leer(const fs::path& archivo);  // whole file; empty when missing
 // Every path below the folder, relative to it, folders included.
 std::set<std::string> Entradas(const fs::path& carpeta);
+// The paths below the folder that are not among `antes` (an earlier Entradas).
+std::set<std::string> Nuevas(const fs::path& carpeta, const std::set<std::string>& antes);
 // Writes an executable shell script.
 void EscribirGuion(const fs::path& archivo, const std::string& cuerpo);
 // Processes Qt events until the file exists and is not empty, at most `ms`.

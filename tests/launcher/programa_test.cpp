@@ -184,10 +184,7 @@ TEST(Programa, EjecucionesCompletas) {
   }
 
   // Nothing but the program folders, the logs and Pluvarc's record.
-  std::set<std::string> nuevas;
-  for (const std::string& entrada : entorno::Entradas(entorno::Raiz()))
-    if (!antes.count(entrada)) nuevas.insert(entrada);
-  EXPECT_EQ(nuevas, (std::set<std::string>{
+  EXPECT_EQ(entorno::Nuevas(entorno::Raiz(), antes), (std::set<std::string>{
                         "drive_c/Paquete3/err1.txt",
                         "drive_c/ausente",
                         "drive_c/ausente/err1.txt",

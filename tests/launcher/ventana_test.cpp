@@ -190,12 +190,9 @@ TEST_F(VentanaTest, PasoDeInstalacion) {
       form_.reset();
       fs::remove(inicio_ / "err1.txt");
     }
-    std::set<std::string> nuevas;
-    for (const std::string& entrada : entorno::Entradas(entorno::Raiz()))
-      if (!antes.count(entrada)) nuevas.insert(entrada);
     std::set<std::string> esperadas;
     if (caso.carpetaCreada && !existia) esperadas.insert("drive_c/" + std::string(caso.enDisco));
-    EXPECT_EQ(nuevas, esperadas);
+    EXPECT_EQ(entorno::Nuevas(entorno::Raiz(), antes), esperadas);
   }
   EXPECT_EQ(Leer(unidad / "existente" / "dato.txt"), "intacto");
   EXPECT_EQ(Leer(unidad / "archivo"), "no es carpeta");
@@ -234,10 +231,8 @@ TEST_F(VentanaTest, ElComandoNoPasaPorUnShell) {
             ";\ntouch\nhecho1\n$(touch\nhecho2)\n`touch\nhecho3`\n|\ntouch\nhecho4\n&&\ntouch\nhecho5\n"
             ">\nhecho6\n$HOME\n*\n");
   QTest::qWait(300);  // time for anything a shell would have started
-  std::set<std::string> nuevas;
-  for (const std::string& entrada : entorno::Entradas(entorno::Raiz()))
-    if (!antes.count(entrada)) nuevas.insert(entrada);
-  EXPECT_EQ(nuevas, (std::set<std::string>{"drive_c/shell/err1.txt", "shell-argumentos.txt"}));
+  EXPECT_EQ(entorno::Nuevas(entorno::Raiz(), antes),
+            (std::set<std::string>{"drive_c/shell/err1.txt", "shell-argumentos.txt"}));
 }
 
 TEST_F(VentanaTest, ElCierreDelUsuarioGuardaElRegistro) {
@@ -283,7 +278,8 @@ TEST_F(VentanaTest, ElFinSinRegistroMuestraElErrorYTerminaConCero) {
         QTimer vigia;
         QObject::connect(&vigia, &QTimer::timeout, [] {
           if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            std::fprintf(stderr, "caja %d [%s] %s\n", static_cast<int>(caja->icon()),
+            std::fprintf(stderr, "caja %s [%s] %s\n",
+                         caja->icon() == QMessageBox::Critical ? "de error" : "otra",
                          caja->windowTitle().toUtf8().constData(), caja->text().toUtf8().constData());
             caja->accept();
           }
@@ -291,7 +287,8 @@ TEST_F(VentanaTest, ElFinSinRegistroMuestraElErrorYTerminaConCero) {
         vigia.start(20);
         form_->Timer2Timer();
       },
-      ::testing::ExitedWithCode(0), "caja 3 \\[:\\.: Instalación de Quarvel\\] Cannot create file err1\\.txt\\.\n");
+      ::testing::ExitedWithCode(0),
+      "caja de error \\[:\\.: Instalación de Quarvel\\] Cannot create file err1\\.txt\\.\n");
 }
 
 TEST_F(VentanaTest, F1AbreElArchivoDeAyudaCuandoExiste) {
