@@ -134,8 +134,12 @@ TEST(Programa, EjecucionesCompletas) {
       {"programa ausente", "Paquete4", "Quarvel", "ausente", "\\NoExiste -x", unidad / "ausente"},
   };
 
+  fs::remove(arranque);
   std::vector<fs::path> inicios;
   for (const Caso& caso : casos) {
+    // What an earlier run left: the program folders it made, the logs.
+    if (caso.registro != programa && caso.registro != unidad / caso.paquete) fs::remove_all(caso.registro);
+    fs::remove(caso.registro / "err1.txt");
     Lanzador(caso.paquete);
     inicios.push_back(entorno::CarpetaNueva("completa"));
   }

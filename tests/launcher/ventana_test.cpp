@@ -205,6 +205,8 @@ TEST_F(VentanaTest, ElComandoNoPasaPorUnShell) {
   const fs::path carpeta = entorno::UnidadC() / "shell";
   fs::create_directories(carpeta);
   const fs::path argumentos = entorno::Raiz() / "shell-argumentos.txt";
+  fs::remove(argumentos);
+  fs::remove(carpeta / "err1.txt");
   entorno::EscribirGuion(carpeta / "Pluvarc", "printf '%s\\n' \"$@\" > '" + argumentos.string() + ".tmp'\n"
                          "mv '" + argumentos.string() + ".tmp' '" + argumentos.string() + "'\n");
   std::ofstream(carpeta / "SinCabecera") << "touch hecho8\n";
