@@ -1,11 +1,23 @@
 #include "registro.h"
 
+#include <sys/stat.h>
+
 #include "errors.h"
 #include "text_file.h"
+#include "windows_paths.h"
 
 namespace {
+
 constexpr std::string_view kArchivoRegistro = "err1.txt";
+
+// Opening a pipe for writing waits until something reads it, and the launcher would wait
+// with it at its end; a pipe is no file the log can be created as.
+bool EsTuberia(std::string_view nombre) {
+  struct stat st;
+  return ::stat(plat::HostPath(nombre).c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
+
+}  // namespace
 
 std::string LineaInstalacion(std::string_view nombrePrograma) {
   return std::string(":.: Instalación de "_w) + std::string(nombrePrograma);
@@ -24,6 +36,7 @@ std::string LineaPuedeIniciar(std::string_view nombrePrograma) {
 }
 
 void GuardarRegistro(const std::vector<std::string>& lineas) {
+  if (EsTuberia(kArchivoRegistro)) throw plat::EFCreateError(kArchivoRegistro);
   plat::TextWriter archivo;
   try {
     archivo = plat::TextWriter(kArchivoRegistro);

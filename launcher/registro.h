@@ -17,6 +17,7 @@ std::string LineaFechaHora(std::string_view fecha, std::string_view hora);  // l
 std::string LineaPuedeIniciar(std::string_view nombrePrograma);  // line 8
 
 // Writes the lines to "err1.txt" in the current folder, each ended by CR LF, replacing
-// the file. A file that cannot be created raises EFCreateError ("Cannot create file
-// err1.txt"); a failed write raises the text file's input/output error.
+// the file. A file that cannot be created (a folder or a pipe of that name, a folder that
+// takes no file) raises EFCreateError ("Cannot create file err1.txt"); a failed write
+// raises the text file's input/output error.
 void GuardarRegistro(const std::vector<std::string>& lineas);

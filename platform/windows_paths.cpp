@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -97,6 +98,32 @@ void AppendComponents(std::string& path, std::string_view rest, bool lookUp) {
   }
 }
 
+// The components of a name below a drive's root with "." and ".." resolved by name, as
+// Windows resolves a full path: ".." removes the component before it and stops at the
+// root, so no name on a drive reaches above the drive's folder.
+std::string ResolvedBelowRoot(std::string_view rest) {
+  std::vector<std::string_view> components;
+  std::size_t i = 0;
+  while (i < rest.size()) {
+    while (i < rest.size() && IsSeparator(rest[i])) ++i;
+    std::size_t j = i;
+    while (j < rest.size() && !IsSeparator(rest[j])) ++j;
+    const std::string_view component = rest.substr(i, j - i);
+    if (component == "..") {
+      if (!components.empty()) components.pop_back();
+    } else if (!component.empty() && component != ".") {
+      components.push_back(component);
+    }
+    i = j;
+  }
+  std::string resolved;
+  for (const std::string_view component : components) {
+    if (!resolved.empty()) resolved += '/';
+    resolved.append(component);
+  }
+  return resolved;
+}
+
 // The part of `path` below `root`, or false when `path` is not `root` or below it.
 bool Below(std::string_view path, std::string_view root, std::string_view& rest) {
   if (root == "/") {
@@ -120,12 +147,14 @@ std::string DriveCFolder() { return DriveFolder('C'); }
 std::string HostPath(std::string_view windowsName) {
   std::string path;
   std::string_view rest = windowsName;
+  std::string resolved;
   const bool hasDrive = windowsName.size() >= 2 && windowsName[1] == ':' &&
                         ((windowsName[0] >= 'A' && windowsName[0] <= 'Z') ||
                          (windowsName[0] >= 'a' && windowsName[0] <= 'z'));
   if (hasDrive) {
     path = DriveFolder(static_cast<char>(windowsName[0] & ~0x20));
-    rest.remove_prefix(2);
+    resolved = ResolvedBelowRoot(windowsName.substr(2));
+    rest = resolved;
   } else if (!rest.empty() && IsSeparator(rest[0])) {
     // A name that starts at a root is taken from the host root, so host paths pass as they are.
     path = "/";

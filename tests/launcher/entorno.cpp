@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -12,13 +13,23 @@
 namespace entorno {
 namespace {
 fs::path raiz;
+bool propia = false;  // this process made the world and removes it
 int contador = 0;
+constexpr const char* kVariableRaiz = "LANZADOR_PRUEBAS_RAIZ";
 }  // namespace
 
 void Preparar() {
+  // A death test's child runs this program again: it shares its parent's world, which
+  // the parent removes.
+  if (const char* heredada = getenv(kVariableRaiz); heredada != nullptr && fs::is_directory(heredada)) {
+    raiz = heredada;
+    return;
+  }
   char plantilla[] = "/tmp/lanzador-XXXXXX";
   if (mkdtemp(plantilla) == nullptr) std::abort();
   raiz = fs::canonical(plantilla);  // /proc/self/exe gives resolved paths
+  propia = true;
+  setenv(kVariableRaiz, raiz.c_str(), 1);
   fs::create_directories(UnidadC());
   fs::create_directories(raiz / "bin");
   EscribirGuion(raiz / "bin" / "xdg-open",
@@ -29,6 +40,7 @@ void Preparar() {
 }
 
 void Limpiar() {
+  if (!propia) return;
   std::error_code ignorado;
   fs::remove_all(raiz, ignorado);
 }
@@ -38,7 +50,8 @@ fs::path UnidadC() { return raiz / "drive_c"; }
 fs::path RegistroXdgOpen() { return raiz / "xdg-open.txt"; }
 
 fs::path CarpetaNueva(const std::string& prefijo) {
-  const fs::path carpeta = raiz / (prefijo + "-" + std::to_string(++contador));
+  const fs::path carpeta =
+      raiz / (prefijo + "-" + std::to_string(getpid()) + "-" + std::to_string(++contador));
   fs::create_directories(carpeta);
   return carpeta;
 }
@@ -46,6 +59,20 @@ fs::path CarpetaNueva(const std::string& prefijo) {
 std::string Leer(const fs::path& archivo) {
   std::ifstream entrada(archivo, std::ios::binary);
   return {std::istreambuf_iterator<char>(entrada), {}};
+}
+
+std::set<std::string> Entradas(const fs::path& carpeta) {
+  std::set<std::string> entradas;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(carpeta))
+    entradas.insert(fs::relative(e.path(), carpeta).string());
+  return entradas;
+}
+
+std::set<std::string> Nuevas(const fs::path& carpeta, const std::set<std::string>& antes) {
+  std::set<std::string> nuevas;
+  for (const std::string& entrada : Entradas(carpeta))
+    if (!antes.count(entrada)) nuevas.insert(entrada);
+  return nuevas;
 }
 
 void EscribirGuion(const fs::path& archivo, const std::string& cuerpo) {

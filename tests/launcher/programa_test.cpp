@@ -5,10 +5,17 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "carpeta.h"
+#include "cp1252.h"
 #include "entorno.h"
 
 namespace {
@@ -16,15 +23,14 @@ namespace {
 namespace fs = std::filesystem;
 using entorno::Leer;
 
-// The launcher's copy in C:\Paquete, so that its own folder lies on drive C.
-fs::path Lanzador() {
-  static const fs::path copia = [] {
-    const fs::path carpeta = entorno::UnidadC() / "Paquete";
-    fs::create_directories(carpeta);
-    fs::copy_file(OMVENT8_BINARIO, carpeta / "OMVENT8", fs::copy_options::overwrite_existing);
-    return carpeta / "OMVENT8";
-  }();
-  return copia;
+// The launcher's copy in C:\<paquete>, so that its own folder lies on drive C. Runs at
+// the same time each take their own copy, so that a log that lands in the launcher's
+// folder stays apart.
+fs::path Lanzador(const std::string& paquete = "Paquete") {
+  const fs::path carpeta = entorno::UnidadC() / paquete;
+  fs::create_directories(carpeta);
+  if (!fs::exists(carpeta / "OMVENT8")) fs::copy_file(OMVENT8_BINARIO, carpeta / "OMVENT8");
+  return carpeta / "OMVENT8";
 }
 
 struct Resultado {
@@ -33,29 +39,45 @@ struct Resultado {
   qint64 ms = 0;
 };
 
-// Runs the launcher in `inicio` and waits at most `esperaMs` for its end.
-Resultado Ejecutar(const fs::path& inicio, const QStringList& argumentos, int esperaMs) {
-  QProcess proceso;
-  proceso.setProgram(QString::fromStdString(Lanzador().string()));
-  proceso.setArguments(argumentos);
-  proceso.setWorkingDirectory(QString::fromStdString(inicio.string()));
-  QProcessEnvironment entornoHijo = QProcessEnvironment::systemEnvironment();
-  entornoHijo.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  proceso.setProcessEnvironment(entornoHijo);
-  proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  QElapsedTimer reloj;
-  reloj.start();
-  proceso.start();
-  Resultado resultado;
-  if (!proceso.waitForStarted(5000)) return resultado;
-  resultado.termino = proceso.waitForFinished(esperaMs) && proceso.exitStatus() == QProcess::NormalExit;
-  resultado.ms = reloj.elapsed();
-  resultado.codigo = proceso.exitCode();
-  if (!resultado.termino) {
-    proceso.kill();
-    proceso.waitForFinished(2000);
+// One run of the launcher in the start folder `inicio`, started at once and waited for
+// later, so that the slow runs (15 seconds each) go side by side.
+class Ejecucion {
+ public:
+  Ejecucion(const fs::path& lanzador, const fs::path& inicio, const QStringList& argumentos) {
+    proceso_.setProgram(QString::fromStdString(lanzador.string()));
+    proceso_.setArguments(argumentos);
+    proceso_.setWorkingDirectory(QString::fromStdString(inicio.string()));
+    QProcessEnvironment entornoHijo = QProcessEnvironment::systemEnvironment();
+    entornoHijo.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entornoHijo.remove(QStringLiteral("DISPLAY"));  // no other platform could start either
+    entornoHijo.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    proceso_.setProcessEnvironment(entornoHijo);
+    proceso_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    reloj_.start();
+    proceso_.start();
   }
-  return resultado;
+  // Waits at most `esperaMs` for the end; a run still going is killed.
+  Resultado Esperar(int esperaMs) {
+    Resultado resultado;
+    if (!proceso_.waitForStarted(5000)) return resultado;
+    const int resto = static_cast<int>(std::max<qint64>(0, esperaMs - reloj_.elapsed()));
+    resultado.termino = proceso_.waitForFinished(resto) && proceso_.exitStatus() == QProcess::NormalExit;
+    resultado.ms = reloj_.elapsed();
+    resultado.codigo = proceso_.exitCode();
+    if (!resultado.termino) {
+      proceso_.kill();
+      proceso_.waitForFinished(2000);
+    }
+    return resultado;
+  }
+
+ private:
+  QProcess proceso_;
+  QElapsedTimer reloj_;
+};
+
+Resultado Ejecutar(const fs::path& inicio, const QStringList& argumentos, int esperaMs) {
+  return Ejecucion(Lanzador(), inicio, argumentos).Esperar(esperaMs);
 }
 
 TEST(Programa, MenosDeTresArgumentosTerminaSinVentana) {
@@ -67,6 +89,8 @@ TEST(Programa, MenosDeTresArgumentosTerminaSinVentana) {
       {"uno", {"Quarvel"}},
       {"dos", {"Quarvel", "zarm\\quarvel2"}},
       {"un vacio no cuenta", {"Quarvel", "", "\\Pluvarc"}},
+      // Taken as Qt's options they would ask for a display that is not there.
+      {"opciones de Qt", {"-platform", "xcb"}},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -80,49 +104,102 @@ TEST(Programa, MenosDeTresArgumentosTerminaSinVentana) {
   EXPECT_FALSE(fs::exists(entorno::UnidadC() / "zarm"));
 }
 
-// The one slow case: the whole run, ended by Timer2 15 seconds after the work.
-TEST(Programa, EjecucionCompleta) {
-  const fs::path programa = entorno::UnidadC() / "zarm" / "quarvel2";
+// The one slow test: whole runs, each ended by Timer2 15 seconds after the work, side by
+// side. Whatever the arguments hold, the run ends with exit code 0 and its log holds them
+// byte for byte.
+TEST(Programa, EjecucionesCompletas) {
+  const fs::path unidad = entorno::UnidadC();
+  const fs::path programa = unidad / "zarm" / "quarvel2";
   fs::create_directories(programa);
   std::ofstream(programa / "dato.txt") << "intacto";
   const fs::path arranque = entorno::Raiz() / "pluvarc.txt";
   entorno::EscribirGuion(programa / "Pluvarc",
                          "{ pwd; printf '%s\\n' \"$@\"; } > '" + arranque.string() + ".tmp'\n"
                          "mv '" + arranque.string() + ".tmp' '" + arranque.string() + "'\n");
-  const fs::path inicio = entorno::CarpetaNueva("completa");
 
-  const Resultado resultado = Ejecutar(
-      inicio, {QString::fromUtf8("Quarvel Clasificación"), "zarm\\quarvel2", "\\Pluvarc -x  y"}, 30000);
+  struct Caso {
+    const char* caso;
+    std::string paquete;                       // the launcher's folder below drive C
+    std::string nombre, carpeta, comando;      // the three arguments (UTF-8)
+    fs::path registro;                         // the folder where the log lands
+  };
+  const std::string largo(100000, 'l');
+  const Caso casos[] = {
+      {"completa", "Paquete", "Quarvel Clasificación", "zarm\\quarvel2", "\\Pluvarc -x  y", programa},
+      {"comillas, blancos y tabuladores", "Paquete2", " Mi \"gran\"\tprograma ", "con \"comillas\"\ty  blancos",
+       "\\Pluvarc \"a b\"\t\"c\"", unidad / "con \"comillas\"\ty  blancos"},
+      // A folder name too long to exist: the log stays in the launcher's own folder.
+      {"textos muy largos", "Paquete3", "N" + largo, "d" + largo, "\\c" + largo, unidad / "Paquete3"},
+      // The start fails without a word; the run goes on to its end.
+      {"programa ausente", "Paquete4", "Quarvel", "ausente", "\\NoExiste -x", unidad / "ausente"},
+  };
 
-  ASSERT_TRUE(resultado.termino);
-  EXPECT_EQ(resultado.codigo, 0);
-  EXPECT_GE(resultado.ms, 15000);
-  EXPECT_LT(resultado.ms, 22000);
+  fs::remove(arranque);
+  std::vector<fs::path> inicios;
+  for (const Caso& caso : casos) {
+    // What an earlier run left: the program folders it made, the logs.
+    if (caso.registro != programa && caso.registro != unidad / caso.paquete) fs::remove_all(caso.registro);
+    fs::remove(caso.registro / "err1.txt");
+    Lanzador(caso.paquete);
+    inicios.push_back(entorno::CarpetaNueva("completa"));
+  }
+  const std::set<std::string> antes = entorno::Entradas(entorno::Raiz());
+  std::vector<std::unique_ptr<Ejecucion>> ejecuciones;
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const Caso& caso = casos[i];
+    ejecuciones.push_back(std::make_unique<Ejecucion>(
+        Lanzador(caso.paquete), inicios[i],
+        QStringList{QString::fromUtf8(caso.nombre.c_str()), QString::fromUtf8(caso.carpeta.c_str()),
+                    QString::fromUtf8(caso.comando.c_str())}));
+  }
+
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const Caso& caso = casos[i];
+    SCOPED_TRACE(caso.caso);
+    const Resultado resultado = ejecuciones[i]->Esperar(40000);
+    ASSERT_TRUE(resultado.termino);
+    EXPECT_EQ(resultado.codigo, 0);
+    EXPECT_GE(resultado.ms, 15000);
+    EXPECT_LT(resultado.ms, 25000);
+
+    std::string registro = Leer(caso.registro / "err1.txt");
+    const std::string prefijoFecha = "\r\nFecha y Hora ";
+    const std::size_t fecha = registro.find(prefijoFecha);
+    ASSERT_NE(fecha, std::string::npos) << registro.substr(0, 300);
+    const std::size_t inicioFecha = fecha + prefijoFecha.size();
+    const std::size_t finFecha = registro.find("\r\n", inicioFecha);
+    ASSERT_NE(finFecha, std::string::npos);
+    const std::string fechaHora = registro.substr(inicioFecha, finFecha - inicioFecha);
+    EXPECT_TRUE(fechaHora.size() > 11 && fechaHora[2] == '/' && fechaHora[5] == '/' && fechaHora[10] == ' ')
+        << fechaHora;
+    registro.replace(inicioFecha, finFecha - inicioFecha, "<fecha y hora>");
+    const std::string nombre = cp1252::FromUtf8(caso.nombre);
+    const std::string esperado =
+        "Registro de la instalaci\xF3n de Quarvel 2.0.0.1\r\n"
+        "Mensajes importantes de la Instalaci\xF3n\r\n"
+        ":.: Instalaci\xF3n de " + nombre + "\r\n"
+        "Parametros " + cp1252::FromUtf8(caso.carpeta) + "*" + cp1252::FromUtf8(caso.comando) + "\r\n"
+        "Fecha y Hora <fecha y hora>\r\n"
+        "C:\\" + ConvertirMayusculas(caso.paquete) + "\\\r\n"
+        "PROCESO DE INSTALACION TERMINADO\r\n"
+        "PUEDE INICIAR EL PROGRAMA " + nombre + "\r\n";
+    EXPECT_TRUE(registro == esperado) << registro.substr(0, 300);
+    EXPECT_FALSE(fs::exists(inicios[i] / "err1.txt"));
+  }
+
+  // Nothing but the program folders, the logs and Pluvarc's record.
+  EXPECT_EQ(entorno::Nuevas(entorno::Raiz(), antes), (std::set<std::string>{
+                        "drive_c/Paquete3/err1.txt",
+                        "drive_c/ausente",
+                        "drive_c/ausente/err1.txt",
+                        "drive_c/con \"comillas\"\ty  blancos",
+                        "drive_c/con \"comillas\"\ty  blancos/err1.txt",
+                        "drive_c/zarm/quarvel2/err1.txt",
+                        "pluvarc.txt",
+                    }));
 
   // Pluvarc ran in the program folder with the rest of the command line.
   EXPECT_EQ(Leer(arranque), programa.string() + "\n-x\ny\n");
-
-  std::string registro = Leer(programa / "err1.txt");
-  const std::string prefijoFecha = "\r\nFecha y Hora ";
-  const std::size_t fecha = registro.find(prefijoFecha);
-  ASSERT_NE(fecha, std::string::npos) << registro;
-  const std::size_t inicioFecha = fecha + prefijoFecha.size();
-  const std::size_t finFecha = registro.find("\r\n", inicioFecha);
-  ASSERT_NE(finFecha, std::string::npos);
-  const std::string fechaHora = registro.substr(inicioFecha, finFecha - inicioFecha);
-  EXPECT_TRUE(fechaHora.size() > 11 && fechaHora[2] == '/' && fechaHora[5] == '/' && fechaHora[10] == ' ')
-      << fechaHora;
-  registro.replace(inicioFecha, finFecha - inicioFecha, "<fecha y hora>");
-  EXPECT_EQ(registro,
-            "Registro de la instalaci\xF3n de Quarvel 2.0.0.1\r\n"
-            "Mensajes importantes de la Instalaci\xF3n\r\n"
-            ":.: Instalaci\xF3n de Quarvel Clasificaci\xF3n\r\n"
-            "Parametros zarm\\quarvel2*\\Pluvarc -x  y\r\n"
-            "Fecha y Hora <fecha y hora>\r\n"
-            "C:\\PAQUETE\\\r\n"
-            "PROCESO DE INSTALACION TERMINADO\r\n"
-            "PUEDE INICIAR EL PROGRAMA Quarvel Clasificaci\xF3n\r\n");
-  EXPECT_FALSE(fs::exists(inicio / "err1.txt"));
   EXPECT_EQ(Leer(programa / "dato.txt"), "intacto");
 }
 

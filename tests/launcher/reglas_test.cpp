@@ -1,11 +1,15 @@
 // The launcher's pure rules: command line, upper-casing, own folder, mail link, log file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -34,6 +38,7 @@ TEST(Argumentos, CadaElementoEsUnArgumentoEnWindows1252) {
       {"solo un blanco", {"OMVENT8", " "}, {" "}},
       {"acentos", {"OMVENT8", "Clasificación Año"}, {"Clasificaci\xF3n A\xF1o"}},
       {"euro y fuera del codigo", {"OMVENT8", "5 € – ☃"}, {"5 \x80 \x96 ?"}},
+      {"bytes que no son UTF-8", {"OMVENT8", "a\xFF\xC3", "\xE2\x82"}, {"a\xFF\xC3", "\xE2\x82"}},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
@@ -157,6 +162,29 @@ TEST_F(GuardarRegistroTest, FallosDeEscritura) {
       EXPECT_STREQ(error.what(), "Cannot create file err1.txt");
     }
     fs::remove(carpeta_ / "err1.txt");
+  }
+  {
+    // Opening a pipe for writing waits for a reader; the save must not wait with it.
+    SCOPED_TRACE("una tuberia con el nombre del archivo");
+    const fs::path tuberia = carpeta_ / "err1.txt";
+    ASSERT_EQ(mkfifo(tuberia.c_str(), 0666), 0);
+    auto guardado = std::async(std::launch::async, [] {
+      try {
+        GuardarRegistro({"Memo1"});
+        return std::string("no error raised");
+      } catch (const std::exception& error) {
+        return std::string(error.what());
+      }
+    });
+    if (guardado.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+      ADD_FAILURE() << "the save waits for a reader of the pipe";
+      const int lector = open(tuberia.c_str(), O_RDONLY | O_NONBLOCK);  // lets it go on
+      guardado.wait();
+      close(lector);
+    } else {
+      EXPECT_EQ(guardado.get(), "Cannot create file err1.txt");
+    }
+    fs::remove(tuberia);
   }
   {
     SCOPED_TRACE("disco lleno");

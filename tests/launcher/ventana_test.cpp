@@ -11,9 +11,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,8 +131,11 @@ TEST_F(VentanaTest, DisenoDeLaVentana) {
   EXPECT_EQ(form_->LCorreo->palette().color(QPalette::WindowText), QColor(Qt::blue));
 }
 
+// Every row creates at most the one program folder "C:\" + CarpetaDestino, resolved as
+// Windows resolves it ("..", single level), and nothing outside drive C.
 TEST_F(VentanaTest, PasoDeInstalacion) {
   const fs::path unidad = entorno::UnidadC();
+  fs::create_directories(unidad / "arriba");
   fs::create_directories(unidad / "existente");
   std::ofstream(unidad / "existente" / "dato.txt") << "intacto";
   std::ofstream(unidad / "archivo") << "no es carpeta";
@@ -147,10 +152,14 @@ TEST_F(VentanaTest, PasoDeInstalacion) {
       {"padre ausente", "noexiste\\prog", "noexiste/prog", false, false, false},
       {"archivo con ese nombre", "archivo", "archivo", false, false, false},
       {"Timer2 aun activo", "sinprobar", "sinprobar", true, false, false},
+      {"sube con .. dentro", "arriba\\..\\..\\escape", "escape", false, true, true},
+      {"sube desde la raiz", "..\\..\\tmp\\x", "tmp/x", false, false, false},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     fs::current_path(inicio_);
+    const std::set<std::string> antes = entorno::Entradas(entorno::Raiz());
+    const bool existia = fs::exists(unidad / caso.enDisco);
     Crear({"Quarvel", caso.carpetaDestino, "\\Pluvarc"});
     if (caso.timer2Activo) {
       form_->Timer2->start();
@@ -172,17 +181,60 @@ TEST_F(VentanaTest, PasoDeInstalacion) {
     EXPECT_EQ(fs::is_directory(carpeta), caso.carpetaCreada);
     EXPECT_FALSE(fs::exists(unidad / "noexiste"));
     if (caso.registroAlli) {
-      EXPECT_EQ(fs::current_path(), fs::canonical(carpeta));
+      EXPECT_EQ(fs::current_path(), fs::weakly_canonical(carpeta));
       form_.reset();
       EXPECT_EQ(Leer(carpeta / "err1.txt").substr(0, 5), "Regis");
       fs::remove(carpeta / "err1.txt");
     } else {
       fs::current_path(inicio_);
       form_.reset();
+      fs::remove(inicio_ / "err1.txt");
     }
+    std::set<std::string> esperadas;
+    if (caso.carpetaCreada && !existia) esperadas.insert("drive_c/" + std::string(caso.enDisco));
+    EXPECT_EQ(entorno::Nuevas(entorno::Raiz(), antes), esperadas);
   }
   EXPECT_EQ(Leer(unidad / "existente" / "dato.txt"), "intacto");
   EXPECT_EQ(Leer(unidad / "archivo"), "no es carpeta");
+}
+
+// The command line is split at blanks and started without a shell: shell characters
+// reach the program as plain arguments, glued to the program's name they make a name
+// that does not exist, and a script without "#!" is not handed to a shell.
+TEST_F(VentanaTest, ElComandoNoPasaPorUnShell) {
+  const fs::path carpeta = entorno::UnidadC() / "shell";
+  fs::create_directories(carpeta);
+  const fs::path argumentos = entorno::Raiz() / "shell-argumentos.txt";
+  fs::remove(argumentos);
+  fs::remove(carpeta / "err1.txt");
+  entorno::EscribirGuion(carpeta / "Pluvarc", "printf '%s\\n' \"$@\" > '" + argumentos.string() + ".tmp'\n"
+                         "mv '" + argumentos.string() + ".tmp' '" + argumentos.string() + "'\n");
+  std::ofstream(carpeta / "SinCabecera") << "touch hecho8\n";
+  fs::permissions(carpeta / "SinCabecera", fs::perms::owner_all);
+  const std::set<std::string> antes = entorno::Entradas(entorno::Raiz());
+
+  const char* comandos[] = {
+      "\\Pluvarc ; touch hecho1 $(touch hecho2) `touch hecho3` | touch hecho4 && touch hecho5 > hecho6 $HOME *",
+      "\\Pluvarc;touch hecho7",
+      "\\SinCabecera",
+  };
+  for (const char* comando : comandos) {
+    SCOPED_TRACE(comando);
+    fs::current_path(inicio_);
+    Crear({"Quarvel", "shell", comando});
+    form_->Timer1Timer();
+    form_->Timer2->stop();
+    EXPECT_EQ(form_->Memo1->Lines().size(), 8u);
+    form_.reset();
+  }
+
+  ASSERT_TRUE(entorno::EsperarArchivo(argumentos, 3000));
+  EXPECT_EQ(Leer(argumentos),
+            ";\ntouch\nhecho1\n$(touch\nhecho2)\n`touch\nhecho3`\n|\ntouch\nhecho4\n&&\ntouch\nhecho5\n"
+            ">\nhecho6\n$HOME\n*\n");
+  QTest::qWait(300);  // time for anything a shell would have started
+  EXPECT_EQ(entorno::Nuevas(entorno::Raiz(), antes),
+            (std::set<std::string>{"drive_c/shell/err1.txt", "shell-argumentos.txt"}));
 }
 
 TEST_F(VentanaTest, ElCierreDelUsuarioGuardaElRegistro) {
@@ -212,6 +264,33 @@ TEST_F(VentanaTest, ElCierreDelUsuarioGuardaElRegistro) {
   form_.reset();  // the destruction saves the same lines again
   EXPECT_EQ(Leer(inicio_ / "err1.txt"), guardado);
   EXPECT_FALSE(fs::exists(entorno::UnidadC() / "cierre"));
+}
+
+// The end (Timer2's tick) when the log cannot be written into the program folder: the
+// default error box shows the error, and once it is confirmed the launcher ends all the
+// same, with exit code 0. The end leaves the process, so it runs in a death test's child.
+TEST_F(VentanaTest, ElFinSinRegistroMuestraElErrorYTerminaConCero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a fork of a running Qt
+  const fs::path carpeta = entorno::UnidadC() / "final";
+  EXPECT_EXIT(
+      {
+        Crear({"Quarvel", "final", "\\Pluvarc"});
+        form_->Timer1Timer();
+        fs::create_directory(carpeta / "err1.txt");
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [] {
+          if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::fprintf(stderr, "caja %s [%s] %s\n",
+                         caja->icon() == QMessageBox::Critical ? "de error" : "otra",
+                         caja->windowTitle().toUtf8().constData(), caja->text().toUtf8().constData());
+            caja->accept();
+          }
+        });
+        vigia.start(20);
+        form_->Timer2Timer();
+      },
+      ::testing::ExitedWithCode(0),
+      "caja de error \\[:\\.: Instalación de Quarvel\\] Cannot create file err1\\.txt\\.\n");
 }
 
 TEST_F(VentanaTest, F1AbreElArchivoDeAyudaCuandoExiste) {

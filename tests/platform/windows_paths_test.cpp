@@ -44,6 +44,28 @@ TEST_F(WindowsPaths, HostPathMapsDrivesAndMatchesCaseOfExistingEntries) {
   }
 }
 
+// As on Windows, ".." in a name on a drive is resolved by name and stops at the drive's
+// root: no such name reaches a folder above drive C, whatever exists on the way.
+TEST_F(WindowsPaths, DotDotOnADriveStopsAtItsRoot) {
+  const std::string c = driveC_;
+  const struct {
+    const char* name;
+    std::string expected;
+  } cases[] = {
+      {"C:\\..", c},
+      {"C:\\..\\..\\tmp\\x", c + "/tmp/x"},
+      {"C:\\zarm\\..\\..\\escape", c + "/escape"},
+      {"C:\\nada\\..\\Zarm", c + "/Zarm"},  // a missing folder on the way does not matter
+      {"C:\\zarm\\.\\quarvel2\\..\\QUARVEL2\\datos1.txt", c + "/Zarm/Quarvel2/Datos1.TXT"},
+      {"c:..\\..\\zarm", c + "/Zarm"},
+      {"C:/zarm/quarvel2/../../../../..", c},
+  };
+  for (const auto& [name, expected] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(plat::HostPath(name), expected);
+  }
+}
+
 TEST_F(WindowsPaths, NamesWithoutDriveAreRelativeToTheCurrentFolder) {
   fs::current_path(driveC_ + "/Zarm");
   EXPECT_EQ(plat::HostPath("quarvel2\\DATOS1.txt"), "Quarvel2/Datos1.TXT");
