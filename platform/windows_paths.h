@@ -13,7 +13,9 @@ namespace plat {
 
 // The host path of a Windows name. Lookup is case-insensitive per component, as on
 // Windows: an existing entry whose name differs only in case is used; components that do
-// not exist keep the case given. Never fails; the result may name nothing.
+// not exist keep the case given. In a name with a drive, "." and ".." are resolved by
+// name and ".." stops at the drive's root, so such a name never leads outside its drive.
+// Never fails; the result may name nothing.
 std::string HostPath(std::string_view windowsName);
 
 // A host path shown as a Windows name: "C:\..." below the drive C folder, "Z:\..."
