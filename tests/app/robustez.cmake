@@ -5,4 +5,4 @@ target_compile_definitions(robustez_test PRIVATE
   QUARVEL_SUPPLIED="${PROJECT_SOURCE_DIR}/classifier/supplied")
 gtest_discover_tests(robustez_test TEST_PREFIX "robustez."
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-  DISCOVERY_TIMEOUT 30)
+  TIMEOUT 120 DISCOVERY_TIMEOUT 30)

@@ -453,10 +453,13 @@ void EscribirArchivoGrande(const std::string& estacion) {
 class Memoria : public Robustez {
  protected:
   // `lista` checks the list's first line.
-  void CorridaEnHijo(const std::string& estacion, long limite, std::function<bool(const std::string&)> lista) {
+  void CorridaEnHijo(const std::string& estacion, long limite, std::function<bool(const std::string&)> lista,
+                     bool climogramas = false) {
     EXPECT_EXIT(
         {
           EscribirArchivoGrande(estacion);
+          plat::SetRandomForTesting([](int) { return 0; });  // the design background: no pa*.jpg
+          form_->CB_climograma->setChecked(climogramas);
           const long antes = ResidenteBytes();
           Calcular();
           const long crecimiento = PicoResidenteBytes() - antes;
@@ -477,11 +480,17 @@ TEST_F(Memoria, LongFileTakesMemoryOfItsLinesOnly) {
 }
 
 // One station line of 50 MiB: the run holds it a few times over (the line, the name, the
-// result line), far less than the 200 MiB file; the list shows its first 4096 characters.
+// result line), less than the 200 MiB file; the list shows its first 4096 characters. Its
+// climogram adds the title line; laying out the whole title would take 40 times the line.
+constexpr long kLinea = 50 * kMiB;
+bool ListaCortada(const std::string& l) { return l.size() == 4097 && l.ends_with("nnn\x85"); }
+
 TEST_F(Memoria, LongLineTakesMemoryOfThatLineOnly) {
-  constexpr long kLinea = 50 * kMiB;
-  CorridaEnHijo(LineaEstacion("1", std::string(kLinea, 'n')), 4 * kLinea,
-                [](const std::string& l) { return l.size() == 4097 && l.ends_with("nnn\x85"); });
+  CorridaEnHijo(LineaEstacion("1", std::string(kLinea, 'n')), 4 * kLinea, ListaCortada);
+}
+
+TEST_F(Memoria, LongLineClimogramTakesMemoryOfThatLineOnly) {
+  CorridaEnHijo(LineaEstacion("1", std::string(kLinea, 'n')), 6 * kLinea, ListaCortada, true);
 }
 
 }  // namespace
