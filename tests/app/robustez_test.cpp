@@ -375,6 +375,40 @@ INSTANTIATE_TEST_SUITE_P(
                             "JPEG error #" + std::to_string(JERR_NO_SOI) + "."}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
+// A station whose values the arithmetic cannot take ends the run at that station: the
+// stations before it are in every output and the list, the progress shows the last one.
+TEST_F(Robustez, ArithmeticErrorStopsAtItsStationAndRecovers) {
+  const std::string lluvia = "28,22,18,20,75,140,130,145,170,95,35,30,";
+  const struct {
+    const char* nombre;
+    std::string linea;
+    const char* mensaje;
+  } casos[] = {
+      {"temperature beyond a double", "2,1e309,21,23,25,27,27,27,27,26,25,22,20," + lluvia + "X",
+       "Floating point overflow."},
+      {"no rain at all", "2,20,21,23,25,27,27,27,27,26,25,22,20,0,0,0,0,0,0,0,0,0,0,0,0,X",
+       "Invalid floating point operation."},
+      {"annual mean of 0 on the E(T) road", "2,-3,-2,-1,0,1,2,3,2,1,0,-1,-2,40,40,40,40,40,40,40,40,40,40,40,40,X",
+       "Floating point division by zero."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    EscribirDatos({LineaEstacion("1", "Primera"), caso.linea, LineaEstacion("3")});
+    errores_.clear();
+    Calcular();
+    EsperarFallo(caso.mensaje);
+    const Lineas txt = LineasDe(Ruta(kResul1Txt));
+    ASSERT_EQ(txt.size(), 1u);
+    EXPECT_TRUE(txt[0].ends_with(" * Primera")) << txt[0];
+    EXPECT_EQ(LineasDe(Ruta(kResul1Csv)), txt);
+    EXPECT_EQ(LineasDe(Ruta(kResul1Htm)).size(), AlCrear(kResul1Htm).size() + 1);
+    EXPECT_EQ(LineasLista(*form_).size(), 1u);
+    EXPECT_EQ(form_->lb_progre->text(), "Linea= 1  Avance= 33 %");
+    EXPECT_EQ(form_->ProgressBar1->value(), 33);
+  }
+  EsperarCorridaCompleta(Estaciones(2));
+}
+
 // Bytes the run does not interpret reach resul1.txt, resul1.csv and resul1.htm unchanged:
 // UTF-8 in place of Windows-1252, NUL bytes, every byte from 0x80 up.
 TEST_F(Robustez, NameBytesPassThroughUnchanged) {
@@ -450,8 +484,27 @@ void EscribirArchivoGrande(const std::string& estacion) {
   f << LineaEstacion("2") << "\r\n";
 }
 
+// AddressSanitizer: gcc defines __SANITIZE_ADDRESS__, clang answers __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kConSanitizador = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kConSanitizador = true;
+#else
+constexpr bool kConSanitizador = false;
+#endif
+#else
+constexpr bool kConSanitizador = false;
+#endif
+
 class Memoria : public Robustez {
  protected:
+  void SetUp() override {
+    // AddressSanitizer keeps freed memory in quarantine and pads every block.
+    if (kConSanitizador) GTEST_SKIP() << "memory is not measured under AddressSanitizer";
+    Robustez::SetUp();
+  }
+
   // `lista` checks the list's first line.
   void CorridaEnHijo(const std::string& estacion, long limite, std::function<bool(const std::string&)> lista,
                      bool climogramas = false) {
