@@ -36,7 +36,8 @@ int InOutCodeOf(int errnoValue) {
     case EISDIR:
     case EROFS:
     case ETXTBSY:
-    case EEXIST: return 5;
+    case EEXIST:
+    case ENXIO: return 5;  // a pipe that nobody reads, a device that is not there
     case ENOSPC:
     case EFBIG:
     case EDQUOT: return 101;

@@ -1,6 +1,7 @@
 #include "text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,23 @@ constexpr int kFileNotOpen = 103;
 
 [[noreturn]] void ThrowErrno() { ThrowInOutErrorFromErrno(errno); }
 
+std::function<void(const std::string&)>& OpenHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+// Writes `bytes` from `done` on, going on after partial writes; 0, or the errno of the
+// write that failed (`done` then tells how much reached the file).
+int WriteAll(int fd, std::string_view bytes, std::size_t& done) noexcept {
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;  // a write that takes nothing: the disk is full
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 // Appends `n` bytes to `line`, leaving out every CR (before LF or alone).
 void AppendWithoutCr(std::string& line, const char* p, std::size_t n) {
   while (n > 0) {
@@ -36,8 +54,17 @@ void AppendWithoutCr(std::string& line, const char* p, std::size_t n) {
 }  // namespace
 
 TextReader::TextReader(std::string_view windowsName) {
-  fd_ = ::open(HostPath(windowsName).c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string path = HostPath(windowsName);
+  if (OpenHook()) OpenHook()(path);
+  // O_NONBLOCK keeps a pipe from blocking the open; plain files ignore it.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) ThrowErrno();
+  struct stat st;
+  const int error = ::fstat(fd_, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? 0 : EACCES;
+  if (error != 0) {
+    ::close(std::exchange(fd_, -1));
+    ThrowInOutErrorFromErrno(error);
+  }
   buffer_.resize(kBlock);
 }
 
@@ -94,8 +121,12 @@ void TextReader::Close() {
 }
 
 TextWriter::TextWriter(std::string_view windowsName) {
-  fd_ = ::open(HostPath(windowsName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A pipe that nobody reads would block a plain open for ever: O_NONBLOCK makes it fail
+  // at once (ENXIO). Writes block again, as they do on files.
+  fd_ = ::open(HostPath(windowsName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd_ < 0) ThrowErrno();
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
   buffer_.reserve(kBlock + 256);
 }
 
@@ -115,23 +146,25 @@ TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
 
 void TextWriter::WriteLine(std::string_view line) {
   if (fd_ < 0) throw EInOutError(kFileNotOpen);
-  buffer_.append(line);
+  if (line.size() < kBlock) {
+    buffer_.append(line);
+    buffer_.append("\r\n", 2);
+    if (buffer_.size() >= kBlock) Flush();
+    return;
+  }
+  // A long line goes to the file from where it lies: through the buffer it would leave
+  // the buffer that large for the rest of the writer's life.
+  int error = WriteBuffer();
+  std::size_t done = 0;
+  if (error == 0) error = WriteAll(fd_, line, done);
+  if (error != 0) buffer_.append(line.substr(done));  // kept for a later attempt, as below
   buffer_.append("\r\n", 2);
-  if (buffer_.size() >= kBlock) Flush();
+  if (error != 0) ThrowInOutErrorFromErrno(error);
 }
 
 int TextWriter::WriteBuffer() noexcept {
   std::size_t done = 0;
-  int error = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {  // a write that takes nothing without an error: the disk is full
-      error = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<std::size_t>(n);  // a partial write goes on with the rest
-  }
+  const int error = WriteAll(fd_, buffer_, done);
   // What reached the file leaves the buffer; what did not stays for a later attempt.
   buffer_.erase(0, done);
   return error;
@@ -158,6 +191,10 @@ void TextWriter::CloseQuietly() noexcept {
   WriteBuffer();
   ::close(std::exchange(fd_, -1));
   buffer_.clear();
+}
+
+void SetTextReaderOpenHookForTesting(std::function<void(const std::string& hostPath)> hook) {
+  OpenHook() = std::move(hook);
 }
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 // Every failing operation throws EInOutError with the runtime's code. Files are named by
 // Windows names (see windows_paths.h).
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,9 @@ namespace plat {
 // no length limit; memory is bounded by the longest line, not by the file.
 class TextReader {
  public:
-  // Opens for reading; a missing file raises EInOutError(2).
+  // Opens for reading; a missing file raises EInOutError(2), and anything that is not a
+  // plain file (a folder, a pipe, a device) EInOutError(5): those could block the open or
+  // never end.
   explicit TextReader(std::string_view windowsName);
   ~TextReader();
   TextReader(const TextReader&) = delete;
@@ -61,5 +64,9 @@ class TextWriter {
   int fd_ = -1;
   std::string buffer_;
 };
+
+// Test seam: while set, every TextReader calls it with the host path it is about to open,
+// so that a test can change the file between two passes over it (nullptr removes it).
+void SetTextReaderOpenHookForTesting(std::function<void(const std::string& hostPath)> hook);
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 // the list, showing its progress as it goes.
 #include <QTextDocument>
 #include <chrono>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ constexpr std::string_view kResul1Csv = "C:\\zarm\\quarvel2\\resul1.csv";
 constexpr std::string_view kResul1Htm = "resul1.htm";
 constexpr std::string_view kResul2Htm = "resul2.htm";
 
+// The longest list line shown whole: far beyond any station's line, short enough that
+// the list lays it out at once.
+constexpr std::size_t kMaxLineaLista = 4096;
+
 // The window is repainted after a station line at most this often, and always after the
 // last one: painting every line would cost more than classifying it, and no screen
 // shows more than about 60 frames a second.
@@ -42,6 +47,15 @@ std::string NuevaLineaFinal() {
   const std::string fecha = plat::ShortDateText();
   const std::string hora = plat::LongTimeText();
   return LineaFinal(fecha, hora);
+}
+
+// The percentage shown for a station line. The counting pass gives the denominator, but
+// the file may change before the processing pass reads it: past the counted lines the
+// progress stays at 100 %, and with none counted there is no progress to show (0 %).
+std::int64_t AvanceMostrado(std::int32_t NumeroLinea, std::int32_t TotalLineas) {
+  if (TotalLineas <= 0) return 0;
+  if (NumeroLinea >= TotalLineas) return 100;
+  return PorcentajeAvance(NumeroLinea, TotalLineas);
 }
 
 // One run from the counting pass to the finished outputs. It owns the run's state, and
@@ -92,6 +106,7 @@ class Corrida {
       LeerLineaEstacion(linea_, estacion_);
       ++NumeroLinea_;
       ProcesarEstacion();
+      lineaAvance_ = NumeroLinea_;
       avancePendiente_ = true;
       if (std::chrono::steady_clock::now() - ultimoRepintado_ >= kIntervaloRepintado) MostrarAvance();
     }
@@ -119,26 +134,34 @@ class Corrida {
 
   // The list line is the result line with a star in place of the blank just before its
   // first star (the number field never holds one). Lines wait here until the next repaint.
+  // A line longer than kMaxLineaLista shows its start and "…": the list lays out a long
+  // line in time that grows with the square of its length, and the files hold it whole.
   void AgregarLineaLista() {
     if (!listaPendiente_.isEmpty()) listaPendiente_ += QLatin1Char('\n');
     const qsizetype inicio = listaPendiente_.size();
-    AgregarTextoQt(listaPendiente_, lineaResultado_);
-    const std::size_t estrella = lineaResultado_.find('*');
+    const std::string_view mostrada = std::string_view(lineaResultado_).substr(0, kMaxLineaLista);
+    AgregarTextoQt(listaPendiente_, mostrada);
+    if (mostrada.size() < lineaResultado_.size()) listaPendiente_ += QChar(0x2026);
+    const std::size_t estrella = mostrada.find('*');
     if (estrella != std::string::npos && estrella > 0)
       listaPendiente_[inicio + static_cast<qsizetype>(estrella) - 1] = QLatin1Char('*');
   }
 
-  // Shows the lines and progress of the stations taken since the last repaint.
+  // Shows the list lines written and the progress of the stations finished since the last
+  // repaint. After an error the list also gets the line of the station that failed in its
+  // climogram, while the progress stays at the last station finished.
   void MostrarAvance() {
-    if (!avancePendiente_) return;
-    avancePendiente_ = false;
+    if (!avancePendiente_ && listaPendiente_.isEmpty()) return;
     if (!listaPendiente_.isEmpty()) {
       form_.Memo1->appendPlainText(listaPendiente_);
       listaPendiente_.resize(0);
     }
-    const std::int64_t porcentaje = PorcentajeAvance(NumeroLinea_, TotalLineas_);
-    TForm1::FijarCaption(*form_.lb_progre, TextoQt(TextoAvance(NumeroLinea_, porcentaje)));
-    form_.ProgressBar1->setValue(static_cast<int>(porcentaje));
+    if (avancePendiente_) {
+      avancePendiente_ = false;
+      const std::int64_t porcentaje = AvanceMostrado(lineaAvance_, TotalLineas_);
+      TForm1::FijarCaption(*form_.lb_progre, TextoQt(TextoAvance(lineaAvance_, porcentaje)));
+      form_.ProgressBar1->setValue(static_cast<int>(porcentaje));
+    }
     form_.repaint();
     ultimoRepintado_ = std::chrono::steady_clock::now();
   }
@@ -168,6 +191,7 @@ class Corrida {
   plat::TextWriter resul1Txt_;
   plat::TextWriter resul1Csv_;
   QString listaPendiente_;
+  std::int32_t lineaAvance_ = 0;  // the last station finished, shown at the next repaint
   bool avancePendiente_ = false;
   std::chrono::steady_clock::time_point ultimoRepintado_{};
 };

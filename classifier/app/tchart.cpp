@@ -25,6 +25,10 @@ const QColor kColorBarras(0, 128, 192);
 const QColor kColorSombra(96, 96, 96);
 constexpr int kBorde = 1;
 constexpr const char* kFondoDiseno = ":/climograma/fondo_diseno.jpg";
+// The longest start of a title line that is drawn. The chart shows about a hundred
+// characters of a line; laying out the rest of a very long station name would only cost
+// time and memory in proportion to it.
+constexpr std::size_t kMaxLineaTitulo = 4096;
 
 // Left and right axes keep at least this room for their tick labels and titles, so the
 // plot area (and with it the stretched background picture) keeps its size from one
@@ -298,7 +302,7 @@ void TChart::Render() {
   QString titulo;
   for (std::size_t i = 0; i < title_.size(); ++i) {
     if (i > 0) titulo += QLatin1Char('\n');
-    titulo += Texto(title_[i]);
+    titulo += Texto(std::string_view(title_[i]).substr(0, kMaxLineaTitulo));
   }
   titleElement_->setText(titulo);
 

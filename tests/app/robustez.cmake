@@ -1,0 +1,8 @@
+# Hostile station files and failing disks, through whole runs of the window.
+add_executable(robustez_test robustez_test.cpp)
+target_link_libraries(robustez_test PRIVATE classifier_app Qt6::Test GTest::gtest quarvel_warnings)
+target_compile_definitions(robustez_test PRIVATE
+  QUARVEL_SUPPLIED="${PROJECT_SOURCE_DIR}/classifier/supplied")
+gtest_discover_tests(robustez_test TEST_PREFIX "robustez."
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+  TIMEOUT 120 DISCOVERY_TIMEOUT 30)
