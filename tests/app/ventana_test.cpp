@@ -24,58 +24,11 @@
 #include "lineas_resultado.h"
 #include "random.h"
 #include "tform1.h"
-
-namespace fs = std::filesystem;
-using Lineas = std::vector<std::string>;
+#include "ventana_fixture.h"
 
 namespace {
 
-fs::path g_raiz;  // the test's temporary folder: drive C, working folder, PATH folder
-
-fs::path DriveC() { return g_raiz / "c"; }
-fs::path Datos() { return DriveC() / "zarm" / "quarvel2"; }
-fs::path Trabajo() { return g_raiz / "w"; }
-
-std::string Leer(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void Escribir(const fs::path& p, std::string_view bytes) {
-  std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The lines of a file; every line must end with CR LF.
-Lineas LineasDe(const fs::path& p) {
-  const std::string texto = Leer(p);
-  Lineas lineas;
-  std::size_t inicio = 0;
-  for (std::size_t fin; (fin = texto.find("\r\n", inicio)) != std::string::npos; inicio = fin + 2)
-    lineas.push_back(texto.substr(inicio, fin - inicio));
-  EXPECT_EQ(inicio, texto.size()) << p << " does not end with CR LF";
-  return lineas;
-}
-
-constexpr std::string_view kFinal = "Fecha y Hora de proceso: ";
-
-// End lines carry the clock: keep their fixed start and mask the date and time.
-Lineas Enmascarar(Lineas lineas) {
-  for (std::string& l : lineas)
-    if (l.starts_with(kFinal) && l.size() > kFinal.size() + 2) l = std::string(kFinal) + "#";
-  return lineas;
-}
-
-// The list, one Windows-1252 line per entry.
-Lineas LineasLista(const TForm1& form) {
-  Lineas lineas;
-  const QString texto = form.Memo1->toPlainText();
-  if (texto.isEmpty()) return lineas;
-  for (const QString& l : texto.split(QLatin1Char('\n')))
-    lineas.push_back(cp1252::FromUtf8(l.toUtf8().toStdString()));
-  return lineas;
-}
+using namespace ventana;
 
 Lineas Unir(std::initializer_list<std::span<const std::string_view>> partes, const Lineas& medio = {},
             std::initializer_list<std::span<const std::string_view>> cola = {}) {
@@ -145,55 +98,7 @@ const EstacionFixture kHex{31, "0x1F",
                            {60, 45, 35, 20, 8, 2, 1, 3, 15, 40, 55, 70},
                            "Costa, con coma"};
 
-class VentanaTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fs::remove_all(DriveC());
-    fs::remove_all(Trabajo());
-    fs::create_directories(Datos());
-    fs::create_directories(Trabajo());
-    fs::current_path(Trabajo());
-    errores_.clear();
-    CajaError = [](const QString& texto) { errores_.push_back(texto); };
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-  }
-  void TearDown() override {
-    form_.reset();
-    fs::current_path(g_raiz);
-  }
-
-  void EscribirDatos(const std::vector<std::string>& lineas, std::string_view fin = "\r\n") {
-    std::string texto = "Estacion,T1,T2,T3,T4,T5,T6,T7,T8,T9,T10,T11,T12,P1,P2,P3,P4,P5,P6,P7,P8,P9,P10,P11,P12,Nombre";
-    for (const std::string& l : lineas) texto += "\r\n" + l;
-    Escribir(Datos() / "datos1.txt", texto + std::string(fin));
-  }
-
-  void Calcular() { QTest::mouseClick(form_->btcalcular, Qt::LeftButton); }
-
-  // The four controls a run disables.
-  void EsperarHabilitados() {
-    EXPECT_TRUE(form_->btcalcular->isEnabled());
-    EXPECT_TRUE(form_->btTerminar->isEnabled());
-    EXPECT_TRUE(form_->CB_climograma->isEnabled());
-    EXPECT_TRUE(form_->btRes1->isEnabled());
-  }
-
-  // No file of the test's folders is left open.
-  static void EsperarArchivosCerrados() {
-    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
-      std::error_code ec;
-      const fs::path destino = fs::read_symlink(fd.path(), ec);
-      if (!ec) {
-        EXPECT_FALSE(destino.string().starts_with(g_raiz.string())) << destino;
-      }
-    }
-  }
-
-  static inline std::vector<QString> errores_;
-  std::unique_ptr<TForm1> form_;
-};
+class VentanaTest : public VentanaFixture {};
 
 TEST_F(VentanaTest, DesignStateAtStart) {
   TForm1& f = *form_;
@@ -481,25 +386,4 @@ TEST(BorclgrBat, RemovesOnlyStaleClimogramBitmaps) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // A death test's child runs this program again and shares its parent's folder.
-  const bool hijo = !qEnvironmentVariableIsEmpty("QUARVEL_VENTANA_RAIZ");
-  if (hijo) {
-    g_raiz = qEnvironmentVariable("QUARVEL_VENTANA_RAIZ").toStdString();
-  } else {
-    std::string plantilla = (fs::temp_directory_path() / "quarvel_ventana_XXXXXX").string();
-    if (!mkdtemp(plantilla.data())) return 2;
-    g_raiz = plantilla;
-    setenv("QUARVEL_VENTANA_RAIZ", plantilla.c_str(), 1);
-  }
-  setenv("QUARVEL_DRIVE_C", (g_raiz / "c").c_str(), 1);
-  QApplication aplicacion(argc, argv);
-  FijarTituloAplicacion();
-  ::testing::InitGoogleTest(&argc, argv);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const int resultado = RUN_ALL_TESTS();
-  fs::current_path("/");
-  if (!hijo) fs::remove_all(g_raiz);
-  return resultado;
-}
+int main(int argc, char** argv) { return ventana::EjecutarPruebas(argc, argv, "QUARVEL_VENTANA_RAIZ"); }
