@@ -1,6 +1,6 @@
-// Any bytes as a station file: every station line must end as a result line or as one
-// of the three arithmetic errors; anything else (a crash, undefined behaviour, another
-// exception) is a finding.
+// Any bytes as a station file: every station line must end as a result line (with its
+// page, list and climogram texts) or as one of the three arithmetic errors; anything else
+// (a crash, undefined behaviour, another exception, a line that lost its name) is a finding.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,6 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     salida.clear();
     AgregarLineaResultado(salida, estacion, resultado);
+    const std::string cola = " * " + estacion.NombreEstacion;
+    if (!salida.ends_with(cola) || linea.find_first_of("\r\n") != std::string::npos) std::abort();
+    // The page, list and climogram texts of the same station.
+    if (LineaResultadoHtml(estacion, resultado).size() < salida.size() ||
+        LineaLista(estacion, resultado).size() != salida.size() ||
+        !TituloClimograma1(estacion).ends_with(estacion.NombreEstacion) ||
+        TituloClimograma2(resultado.FormulaClima).size() != 19 + resultado.FormulaClima.size() ||
+        LineaEnlaceClimograma(estacion.NumeroEstacion).find(NombreBaseClimograma(estacion.NumeroEstacion)) ==
+            std::string::npos)
+      std::abort();
   }
   return 0;
 }
