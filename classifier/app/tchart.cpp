@@ -10,6 +10,7 @@
 #include <qcustomplot.h>
 
 #include "cp1252.h"
+#include "dialogos.h"
 #include "errors.h"
 #include "jpeg.h"
 #include "windows_paths.h"
@@ -34,11 +35,6 @@ constexpr std::size_t kMaxLineaTitulo = 4096;
 // plot area (and with it the stretched background picture) keeps its size from one
 // station to the next.
 const QMargins kMargenesMinimos(72, 8, 72, 0);
-
-QString Texto(std::string_view w1252) {
-  const std::string utf8 = cp1252::ToUtf8(w1252);
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 QFont FuenteTitulo() {
   QFont font;
@@ -186,7 +182,7 @@ TChart::TChart(QWidget* parent)
   plot_->xAxis->setTicker(months_);
   plot_->xAxis->setRange(0.5, 12.5);
   plot_->xAxis->setLabel(QStringLiteral("Meses"));
-  plot_->yAxis->setLabel(Texto("(°C)"_w));
+  plot_->yAxis->setLabel(TextoQt("(°C)"_w));
   plot_->yAxis2->setVisible(true);
   plot_->yAxis2->setLabel(QStringLiteral("(mm)"));
   for (QCPAxis* axis : {plot_->xAxis, plot_->yAxis, plot_->yAxis2}) {
@@ -196,13 +192,13 @@ TChart::TChart(QWidget* parent)
   plot_->yAxis2->grid()->setVisible(false);
 
   bars_ = new QCPBars(plot_->xAxis, plot_->yAxis2);
-  bars_->setName(Texto(bar_.Title()));
+  bars_->setName(TextoQt(bar_.Title()));
   bars_->setWidth(0.7);
   bars_->setBrush(kColorBarras);
   bars_->setPen(QPen(kColorBarras.darker(150)));
 
   graph_ = plot_->addGraph(plot_->xAxis, plot_->yAxis);
-  graph_->setName(Texto(line_.Title()));
+  graph_->setName(TextoQt(line_.Title()));
   graph_->setPen(QPen(Qt::red, 2));
   graph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, Qt::red, Qt::red, 3));
 
@@ -302,7 +298,7 @@ void TChart::Render() {
   QString titulo;
   for (std::size_t i = 0; i < title_.size(); ++i) {
     if (i > 0) titulo += QLatin1Char('\n');
-    titulo += Texto(std::string_view(title_[i]).substr(0, kMaxLineaTitulo));
+    titulo += TextoQt(std::string_view(title_[i]).substr(0, kMaxLineaTitulo));
   }
   titleElement_->setText(titulo);
 
@@ -315,7 +311,7 @@ void TChart::Render() {
   const TChartSeries& conEtiquetas = bar_.Count() > 0 ? bar_ : line_;
   if (conEtiquetas.Count() > 0) {
     for (int i = 0; i < conEtiquetas.Count(); ++i)
-      months_->addTick(conEtiquetas.XValue(i), Texto(conEtiquetas.Label(i)));
+      months_->addTick(conEtiquetas.XValue(i), TextoQt(conEtiquetas.Label(i)));
   } else {
     for (int m = 1; m <= 12; ++m) months_->addTick(m, QString::number(m));
   }
