@@ -11,8 +11,9 @@ namespace plat {
 // The entry of the host folder `folder` ("" is the current folder) whose name equals the
 // Windows-1252 `name` as Windows compares names (cp1252::UpperForNames); of several, the
 // one first in byte order, so the choice does not depend on the folder's order. Host names
-// that are not valid UTF-8 of Windows-1252 characters match only as written. False when
-// there is none or the folder cannot be read.
+// that are not valid UTF-8 of Windows-1252 characters never match here: only their own
+// bytes name them, which the caller tries first. False when there is none or the folder
+// cannot be read.
 bool FindIgnoringCase(const std::string& folder, std::string_view name, std::string& found);
 
 // The most folders whose names are kept (each holds a kernel watch, a limited resource);
