@@ -311,7 +311,7 @@ TEST_F(VentanaTest, F1AbreElArchivoDeAyudaCuandoExiste) {
 }
 
 TEST_F(VentanaTest, ElEnlaceDeContactoLlevaElNombreEnElAsunto) {
-  Crear({"A&B", "correo", "\\Pluvarc"});
+  Crear({"A&B A\xF1o", "correo", "\\Pluvarc"});
   form_->Timer1->stop();
   form_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
@@ -320,7 +320,7 @@ TEST_F(VentanaTest, ElEnlaceDeContactoLlevaElNombreEnElAsunto) {
   ASSERT_TRUE(entorno::EsperarArchivo(entorno::RegistroXdgOpen(), 3000));
   EXPECT_EQ(Leer(entorno::RegistroXdgOpen()),
             "mailto:soporte@quarvel.mx?SUBJECT=(omvent_F:.2021-11-09 10:02:406 a. m.*._) "
-            "USUARIO INSTALANDO EL PROGRAMA A%26B\n");
+            "USUARIO INSTALANDO EL PROGRAMA A%26B A%C3%B1o\n");
 }
 
 }  // namespace
