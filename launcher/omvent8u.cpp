@@ -65,6 +65,8 @@ void DisenarEtiqueta(TLabel* etiqueta, int izquierda, int arriba, int alturaPixe
   QPalette paleta = etiqueta->palette();
   paleta.setColor(QPalette::WindowText, Qt::blue);
   etiqueta->setPalette(paleta);
+  // The form's button-face background would make the text the button text colour.
+  etiqueta->setForegroundRole(QPalette::WindowText);
   etiqueta->move(izquierda, arriba);
 }
 
