@@ -42,8 +42,10 @@ QFont Fuente(const QStringList& familias, int alturaPixeles, bool negrita) {
   return fuente;
 }
 
-const QStringList kSansSerif = {"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans"};
-const QStringList kTimes = {"Times New Roman", "Liberation Serif", "DejaVu Serif"};
+// Liberation Serif is metric-compatible with Times New Roman; Liberation Sans comes
+// closest to the widths of "MS Sans Serif" at 11 pixels among the installed faces.
+const QStringList kSansSerif = {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans"};
+const QStringList kTimes = {"Times New Roman", "Liberation Serif"};
 
 QPixmap IconoVentana() {
   QPixmap icono(48, 36);
