@@ -1,6 +1,9 @@
 // One climogram (CrearClimograma: fill, draw, BMP write and read, JPEG encode, delete,
 // link line) against the libjpeg encode of the same image alone, on the offscreen
-// platform. Prints the time per climogram as a ratio to the encode.
+// platform, in a working folder that holds nothing else and in one that holds 50 000
+// other files. Prints the time per climogram as a ratio to the encode, and the full
+// folder's time as a ratio to the empty one's (each new file's name is looked up
+// case-insensitively in the folder, which must not cost more as the folder fills).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -34,11 +37,28 @@ Estacion Estacion_(int i) {
   return e;
 }
 
+// Makes the working folder hold exactly `count` files besides the climogram's own.
+void OtrosFicheros(int count) {
+  static int held = 0;
+  for (; held < count; ++held) {
+    char name[32];
+    std::snprintf(name, sizeof name, "otro%05d.dat", held);
+    if (std::FILE* f = std::fopen(name, "wb")) std::fclose(f);
+  }
+  for (; held > count; --held) {
+    char name[32];
+    std::snprintf(name, sizeof name, "otro%05d.dat", held - 1);
+    std::remove(name);
+  }
+}
+
+// The argument is the number of other files in the working folder.
 void BM_CrearClimograma(benchmark::State& state) {
+  OtrosFicheros(static_cast<int>(state.range(0)));
   int i = 0;
   for (auto _ : state) CrearClimograma(*gChart, Estacion_(i++), "BSk (w) ", *gPage);
 }
-BENCHMARK(BM_CrearClimograma)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrearClimograma)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The chart drawn again after a change (no files): the share of QCustomPlot.
 void BM_DibujarGrafico(benchmark::State& state) {
@@ -67,7 +87,7 @@ class Informe : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-        ms[run.run_name.function_name] = run.GetAdjustedRealTime() * 1e3 /
+        ms[run.run_name.str()] = run.GetAdjustedRealTime() * 1e3 /
                                    benchmark::GetTimeUnitMultiplier(run.time_unit);
   }
   std::map<std::string, double> ms;
@@ -106,10 +126,15 @@ int main(int argc, char** argv) {
     Informe informe;
     benchmark::RunSpecifiedBenchmarks(&informe);
     const double solo = informe.ms["BM_CodificarJpegSolo"];
-    const double climograma = informe.ms["BM_CrearClimograma"];
+    const double climograma = informe.ms["BM_CrearClimograma/0"];
+    const double lleno = informe.ms["BM_CrearClimograma/50000"];
     if (solo > 0 && climograma > 0)
       std::printf("\nclimogram %.3f ms, JPEG encode alone %.3f ms: ratio %.2f\n", climograma, solo,
                   climograma / solo);
+    if (climograma > 0 && lleno > 0)
+      std::printf("climogram among 50 000 other files %.3f ms: ratio %.2f to the empty folder\n",
+                  lleno, lleno / climograma);
+    OtrosFicheros(0);
   }
   std::filesystem::current_path(inicio);
   std::filesystem::remove_all(carpeta);

@@ -21,29 +21,69 @@ std::string ToUtf8(std::string_view w1252) {
   return out;
 }
 
+std::size_t NextUtf8(std::string_view utf8, std::size_t i, char32_t& cp) {
+  const auto b = static_cast<unsigned char>(utf8[i]);
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  }
+  // The lead byte fixes the length and the range of the first continuation byte, which
+  // shuts out overlong forms (E0, F0), surrogates (ED) and values above U+10FFFF (F4).
+  std::size_t more = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    more = 1, cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    more = 2, cp = b & 0x0F;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    more = 3, cp = b & 0x07;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    cp = kInvalid;
+    return 1;
+  }
+  for (std::size_t k = 1; k <= more; ++k) {
+    const auto c = i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0;
+    if (c < low || c > high) {
+      cp = kInvalid;
+      return k;
+    }
+    cp = (cp << 6) | (c & 0x3F);
+    low = 0x80, high = 0xBF;
+  }
+  return more + 1;
+}
+
 std::string FromUtf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    const int more = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    bool valid = more >= 0 && i + more < utf8.size();
-    char32_t cp = more <= 0 ? b : (b & (0x3F >> more));
-    for (int k = 1; valid && k <= more; ++k) {
-      const auto c = static_cast<unsigned char>(utf8[i + k]);
-      valid = (c & 0xC0) == 0x80;
-      cp = (cp << 6) | (c & 0x3F);
+    char32_t cp;
+    const std::size_t n = NextUtf8(utf8, i, cp);
+    if (cp == kInvalid) {
+      out.append(utf8.substr(i, n));
+    } else {
+      const int w = ByteOf(cp);
+      out += w < 0 ? '?' : static_cast<char>(w);
     }
-    if (!valid) {  // stray or truncated sequence: keep the byte as it is
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    const int w = ByteOf(cp);
-    out += w < 0 ? '?' : static_cast<char>(w);
-    i += more + 1;
+    i += n;
   }
   return out;
+}
+
+bool ExactFromUtf8(std::string_view utf8, std::string& w1252) {
+  w1252.clear();
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t cp;
+    i += NextUtf8(utf8, i, cp);
+    const int w = cp == kInvalid ? -1 : ByteOf(cp);
+    if (w < 0) return false;
+    w1252 += static_cast<char>(w);
+  }
+  return true;
 }
 
 }  // namespace cp1252

@@ -69,10 +69,37 @@ consteval auto Convert() {
 template <Literal S>
 inline constexpr auto kConvertido = Convert<S>();
 
-// Runtime conversions, for what Qt shows and what the locale writes.
+// Runtime conversions, for what Qt shows, what the locale writes and the host's names.
 std::string ToUtf8(std::string_view w1252);
-// Characters without a Windows-1252 byte become '?'; invalid UTF-8 bytes pass through unchanged.
+
+// The character of UTF-8 text that starts at `i`: its code point and its length in bytes.
+// Decoding is strict: an overlong form, a surrogate, a code point above U+10FFFF, a stray
+// continuation byte or a sequence cut short gives kInvalid, with the length of its longest
+// well-formed start (at least 1), so each such stretch counts once.
+inline constexpr char32_t kInvalid = 0xFFFFFFFF;
+std::size_t NextUtf8(std::string_view utf8, std::size_t i, char32_t& cp);
+
+// Characters without a Windows-1252 byte become '?', as Windows' "A" functions give them.
+// Each byte of an invalid stretch stands for the Windows-1252 character of its value (a
+// Latin-1 name reads right): such bytes are all 0x80 or above, so an overlong "/" or NUL
+// never turns into an ASCII character or NUL.
 std::string FromUtf8(std::string_view utf8);
+
+// The Windows-1252 bytes of `utf8` when it is valid UTF-8 of Windows-1252 characters only.
+bool ExactFromUtf8(std::string_view utf8, std::string& w1252);
+
+// The upper case under which Windows compares names: a-z, à-þ but ÷, ÿ, š, œ and ž.
+constexpr char UpperForNames(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return static_cast<char>(b - 0x20);
+  switch (b) {
+    case 0xFF: return '\x9F';  // ÿ Ÿ
+    case 0x9A: return '\x8A';  // š Š
+    case 0x9C: return '\x8C';  // œ Œ
+    case 0x9E: return '\x8E';  // ž Ž
+    default: return c;
+  }
+}
 
 }  // namespace cp1252
 

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "cp1252.h"
+#include "pieces.h"
 #include "windows_paths.h"
 
 extern char** environ;
@@ -23,21 +25,6 @@ constexpr unsigned kStarted = 33;       // WinExec: any value above 31 means suc
 constexpr unsigned kShellStarted = 42;  // ShellExecuteA: above 32 means success
 constexpr unsigned kNotFound = 2;
 constexpr unsigned kCannotStart = 5;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::vector<std::string> SplitAtBlanks(std::string_view line) {
-  std::vector<std::string> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
-    std::size_t j = i;
-    while (j < line.size() && !IsBlank(line[j])) ++j;
-    if (j > i) tokens.emplace_back(line.substr(i, j - i));
-    i = j;
-  }
-  return tokens;
-}
 
 bool EndsWithBat(std::string_view name) {
   if (name.size() < 4) return false;
@@ -88,18 +75,22 @@ std::string SearchPath(std::string_view name) {
   return {};
 }
 
-// The host file of a program named in a command line, or empty when there is none.
-std::string FindProgram(const std::string& token) {
-  const bool named = token.find_first_of("\\/") != std::string::npos ||
-                     (token.size() >= 2 && token[1] == ':');
-  if (named) return HostPath(token);
+// The host file of a program named `name` (Windows-1252) when it names a file, or empty:
+// a name with a folder or drive as it is; a bare name in this program's own folder, the
+// current folder, then PATH.
+std::string FindProgram(std::string_view name) {
+  const bool named = name.find_first_of("\\/") != std::string_view::npos || (name.size() >= 2 && name[1] == ':');
+  if (named) {
+    std::string candidate = HostPath(name);
+    return IsRegularFile(candidate) ? candidate : std::string();
+  }
   const std::string own = OwnPath();
   if (const std::size_t slash = own.rfind('/'); slash != std::string::npos) {
-    std::string candidate = HostPath(own.substr(0, slash + 1) + token);
+    std::string candidate = HostPathBelow(own.substr(0, slash + 1), name);
     if (IsRegularFile(candidate)) return candidate;
   }
-  if (std::string candidate = HostPath(token); IsRegularFile(candidate)) return candidate;
-  return SearchPath(token);
+  if (std::string candidate = HostPath(name); IsRegularFile(candidate)) return candidate;
+  return SearchPath(cp1252::ToUtf8(name));
 }
 
 // Starts argv[0] with the arguments, without waiting and without leaving a zombie: an
@@ -143,12 +134,26 @@ int StartDetached(const std::vector<std::string>& args) {
 }  // namespace
 
 unsigned WinExec(std::string_view commandLine, [[maybe_unused]] int show) {
-  std::vector<std::string> args = SplitAtBlanks(commandLine);
-  if (args.empty()) return kNotFound;
-  std::string program = FindProgram(args[0]);
-  struct stat st;
-  if (program.empty() || ::stat(program.c_str(), &st) != 0) return kNotFound;
-  args[0] = std::move(program);
+  const std::vector<Piece> pieces = SplitAt(commandLine, IsBlank, Quotes::kGrouping);
+  if (pieces.empty()) return kNotFound;
+  // A quoted program name is taken whole; an unquoted one may hold blanks, so the
+  // blank-separated prefixes are tried from the shortest and the first naming a file wins.
+  std::string program;
+  std::size_t firstArgument = 1;
+  if (commandLine[pieces[0].begin] == '"') {
+    program = FindProgram(pieces[0].text);
+  } else {
+    for (std::size_t k = 0; k < pieces.size() && program.empty(); ++k) {
+      program = FindProgram(commandLine.substr(pieces[0].begin, pieces[k].end - pieces[0].begin));
+      firstArgument = k + 1;
+    }
+  }
+  if (program.empty()) {
+    struct stat st;  // a folder or device by that name exists but cannot be started
+    return ::stat(HostPath(pieces[0].text).c_str(), &st) == 0 ? kCannotStart : kNotFound;
+  }
+  std::vector<std::string> args{std::move(program)};
+  for (std::size_t k = firstArgument; k < pieces.size(); ++k) args.push_back(cp1252::ToUtf8(pieces[k].text));
   if (EndsWithBat(args[0])) args.insert(args.begin(), "/bin/sh");
   const int error = StartDetached(args);
   return error == 0 ? kStarted : error == ENOENT ? kNotFound : kCannotStart;
@@ -160,7 +165,7 @@ unsigned ShellExecuteA([[maybe_unused]] void* owner, [[maybe_unused]] const char
   std::string opener = SearchPath("xdg-open");
   if (opener.empty()) return kNotFound;
 
-  std::string target(file);
+  std::string target = cp1252::ToUtf8(file);  // an ASCII link, percent-encoded or not, is unchanged
   if (!HasUrlScheme(file)) {
     std::error_code ignored;
     target = std::filesystem::absolute(HostPath(file), ignored);

@@ -1,28 +1,21 @@
 #include "windows_paths.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <vector>
+
+#include "cp1252.h"
+#include "folder_index.h"
+#include "pieces.h"
 
 namespace plat {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -56,70 +49,41 @@ std::string DriveFolder(char letter) {
   return WithoutTrailingSlashes(base) + "/quarvel/drive_" + AsciiLower(letter);
 }
 
-// The entry of `dir` whose name equals `name` but for ASCII case; of several, the one
-// first in byte order, so the choice does not depend on the directory's order.
-bool FindIgnoringCase(const std::string& dir, std::string_view name, std::string& found) {
-  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
-  if (!d) return false;
-  bool any = false;
-  while (const dirent* e = ::readdir(d.get())) {
-    const std::string_view entry(e->d_name);
-    if (EqualsIgnoringAsciiCase(entry, name) && (!any || entry < found)) {
-      found.assign(entry);
-      any = true;
-    }
-  }
-  return any;
-}
-
-// Appends the components of `rest` to `path`. With `lookUp`, each is matched
-// case-insensitively against what exists; once a component is missing, nothing below it
-// can exist, so the rest is appended as given.
+// Appends the components of `rest` (Windows-1252) to the host `path` as UTF-8. With
+// `lookUp`, each is matched case-insensitively against what exists; once a component is
+// missing, nothing below it can exist, so the rest is appended as given.
 void AppendComponents(std::string& path, std::string_view rest, bool lookUp) {
   std::string match;
-  std::size_t i = 0;
-  while (i < rest.size()) {
-    while (i < rest.size() && IsSeparator(rest[i])) ++i;
-    std::size_t j = i;
-    while (j < rest.size() && !IsSeparator(rest[j])) ++j;
-    if (j == i) break;
-    const std::string_view component = rest.substr(i, j - i);
+  for (const Piece& component : SplitAt(rest, IsPathSeparator)) {
     const std::size_t parentSize = path.size();
     if (!path.empty() && path.back() != '/') path += '/';
     const std::size_t start = path.size();
-    path.append(component);
-    if (lookUp && component != "." && component != ".." && !Exists(path)) {
-      if (FindIgnoringCase(path.substr(0, parentSize), component, match))
+    path += cp1252::ToUtf8(component.text);
+    if (lookUp && component.text != "." && component.text != ".." && !Exists(path)) {
+      if (FindIgnoringCase(path.substr(0, parentSize), component.text, match))
         path.replace(start, std::string::npos, match);
       else
         lookUp = false;
     }
-    i = j;
   }
 }
 
 // The components of a name below a drive's root with "." and ".." resolved by name, as
 // Windows resolves a full path: ".." removes the component before it and stops at the
-// root, so no name on a drive reaches above the drive's folder.
+// root, so no name on a drive reaches above the drive's folder by name.
 std::string ResolvedBelowRoot(std::string_view rest) {
-  std::vector<std::string_view> components;
-  std::size_t i = 0;
-  while (i < rest.size()) {
-    while (i < rest.size() && IsSeparator(rest[i])) ++i;
-    std::size_t j = i;
-    while (j < rest.size() && !IsSeparator(rest[j])) ++j;
-    const std::string_view component = rest.substr(i, j - i);
-    if (component == "..") {
+  std::vector<Piece> components;
+  for (Piece& component : SplitAt(rest, IsPathSeparator)) {
+    if (component.text == "..") {
       if (!components.empty()) components.pop_back();
-    } else if (!component.empty() && component != ".") {
-      components.push_back(component);
+    } else if (component.text != ".") {
+      components.push_back(std::move(component));
     }
-    i = j;
   }
   std::string resolved;
-  for (const std::string_view component : components) {
-    if (!resolved.empty()) resolved += '/';
-    resolved.append(component);
+  for (const Piece& component : components) {
+    if (!resolved.empty()) resolved += '\\';
+    resolved += component.text;
   }
   return resolved;
 }
@@ -140,6 +104,16 @@ bool Below(std::string_view path, std::string_view root, std::string_view& rest)
   return true;
 }
 
+// The host path of the components of `rest` below the host `path`.
+std::string Resolved(std::string path, std::string_view rest) {
+  // Fast path: the name exists exactly as written.
+  std::string exact = path;
+  AppendComponents(exact, rest, false);
+  if (exact.empty() || Exists(exact)) return exact;
+  AppendComponents(path, rest, true);
+  return path;
+}
+
 }  // namespace
 
 std::string DriveCFolder() { return DriveFolder('C'); }
@@ -155,18 +129,15 @@ std::string HostPath(std::string_view windowsName) {
     path = DriveFolder(static_cast<char>(windowsName[0] & ~0x20));
     resolved = ResolvedBelowRoot(windowsName.substr(2));
     rest = resolved;
-  } else if (!rest.empty() && IsSeparator(rest[0])) {
+  } else if (!rest.empty() && IsPathSeparator(rest[0])) {
     // A name that starts at a root is taken from the host root, so host paths pass as they are.
-    path = "/";
+    path.assign(1, '/');
   }
+  return Resolved(std::move(path), rest);
+}
 
-  // Fast path: the name exists exactly as written.
-  std::string exact = path;
-  AppendComponents(exact, rest, false);
-  if (exact.empty() || Exists(exact)) return exact;
-
-  AppendComponents(path, rest, true);
-  return path;
+std::string HostPathBelow(std::string_view hostFolder, std::string_view windowsName) {
+  return Resolved(std::string(hostFolder), windowsName);
 }
 
 std::string WindowsName(std::string_view hostPath) {
@@ -184,7 +155,7 @@ std::string WindowsName(std::string_view hostPath) {
     Below(absolute, "/", rest);
     name = "Z:\\";
   }
-  for (const char c : rest) name += c == '/' ? '\\' : c;
+  for (const char c : cp1252::FromUtf8(rest)) name += c == '/' ? '\\' : c;
   return name;
 }
 

@@ -5,22 +5,30 @@
 // Z: with no variable set is the host root (any other unset letter: drive_x beside
 // drive_c). A name without a drive is relative to the current folder; one that begins
 // with a separator starts at the host root, so host paths pass through. Backslashes and
-// slashes both separate components.
+// slashes both separate components. Windows names are Windows-1252; host paths are UTF-8,
+// and the conversion between them happens here.
 #include <string>
 #include <string_view>
 
 namespace plat {
 
 // The host path of a Windows name. Lookup is case-insensitive per component, as on
-// Windows: an existing entry whose name differs only in case is used; components that do
-// not exist keep the case given. In a name with a drive, "." and ".." are resolved by
-// name and ".." stops at the drive's root, so such a name never leads outside its drive.
-// Never fails; the result may name nothing.
+// Windows (accented letters included): an existing entry whose name differs only in case
+// is used; components that do not exist keep the case given. In a name with a drive, "."
+// and ".." are resolved by name and ".." stops at the drive's root, so no ".." leads
+// outside the drive; a symbolic link inside the drive is followed like any other entry,
+// wherever it points (the drive's folder is the user's own). Never fails; the result may
+// name nothing.
 std::string HostPath(std::string_view windowsName);
+
+// The host path of a Windows name without a drive taken below the host folder `hostFolder`
+// instead of the current folder, looked up in the same way.
+std::string HostPathBelow(std::string_view hostFolder, std::string_view windowsName);
 
 // A host path shown as a Windows name: "C:\..." below the drive C folder, "Z:\..."
 // for any other absolute path (Z: is the host root). A relative path is made absolute
-// against the current folder first.
+// against the current folder first. A character outside Windows-1252, and each stretch of
+// the host path that is not valid UTF-8, becomes "?".
 std::string WindowsName(std::string_view hostPath);
 
 // The folder that stands for drive C.

@@ -13,3 +13,47 @@ TEST(Cp1252, RoundTripsThroughUtf8) {
   EXPECT_EQ(cp1252::FromUtf8(cp1252::ToUtf8(all)), all);
   EXPECT_EQ(cp1252::FromUtf8("\xE2\x82\xAC \xE4\xB8\xAD"), "\x80 ?");
 }
+
+// Host texts decode strictly: each byte of an invalid stretch stays the Windows-1252
+// character of its value (all 0x80 or above), so it never turns into an ASCII character or
+// NUL, whatever it would spell when read loosely.
+TEST(Cp1252, InvalidUtf8NeverBecomesAscii) {
+  const struct {
+    const char* utf8;
+    const char* w1252;
+    bool valid;
+  } cases[] = {
+      {"Instalaci\xC3\xB3n", "Instalaci\xF3n", true},
+      {"a\xC0\xAF" "b", "a\xC0\xAF" "b", false},              // overlong "/"
+      {"\xC0\xAE\xC0\xAE", "\xC0\xAE\xC0\xAE", false},      // overlong ".."
+      {"x\xC0\x80y", "x\xC0\x80y", false},                    // overlong NUL
+      {"\xE0\x80\xAF", "\xE0\x80\xAF", false},               // three-byte overlong "/"
+      {"\xED\xA0\x80z", "\xED\xA0\x80z", false},             // a surrogate
+      {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80", false},      // above U+10FFFF
+      {"\xE2\x82" "A", "\xE2\x82" "A", false},                // cut short
+      {"Instalaci\xF3n", "Instalaci\xF3n", false},             // Latin-1
+      {"\xF0\x9F\x98\x80!", "?!", false},                     // a character outside the code page
+  };
+  for (const auto& [utf8, w1252, valid] : cases) {
+    SCOPED_TRACE(utf8);
+    EXPECT_EQ(cp1252::FromUtf8(utf8), w1252);
+    std::string exact;
+    EXPECT_EQ(cp1252::ExactFromUtf8(utf8, exact), valid);
+  }
+  char32_t cp;  // each invalid stretch is one step of the decoder
+  EXPECT_EQ(cp1252::NextUtf8("\xE2\x82" "A", 0, cp), 2u);
+  EXPECT_EQ(cp, cp1252::kInvalid);
+  EXPECT_EQ(cp1252::NextUtf8("\xC0\xAF", 0, cp), 1u);
+  EXPECT_EQ(cp1252::NextUtf8("\xE2\x82\xAC", 0, cp), 3u);
+  EXPECT_EQ(cp, U'\u20AC');
+}
+
+TEST(Cp1252, NamesCompareUnderTheUpperCaseOfWindows) {
+  const std::string lower = "az\xE0\xE9\xF1\xFE\xFF\x9A\x9C\x9E";   // a z à é ñ þ ÿ š œ ž
+  const std::string upper = "AZ\xC0\xC9\xD1\xDE\x9F\x8A\x8C\x8E";   // A Z À É Ñ Þ Ÿ Š Œ Ž
+  std::string folded;
+  for (char c : lower + upper) folded += cp1252::UpperForNames(c);
+  EXPECT_EQ(folded, upper + upper);
+  for (const char c : std::string("\xF7\xDF\xB5\xAA[`{"))  // ÷ ß µ ª and the neighbours of letters
+    EXPECT_EQ(cp1252::UpperForNames(c), c);
+}

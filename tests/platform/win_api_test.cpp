@@ -102,6 +102,35 @@ TEST_F(WinApi, WinExecReportsWhatCannotStart) {
   EXPECT_TRUE(NoChildLeft());
 }
 
+// An unquoted program path with blanks starts, as on Windows: the blank-separated prefixes
+// are tried from the shortest and the first naming a file wins. Arguments reach the
+// program as UTF-8, a quoted stretch whole.
+TEST_F(WinApi, WinExecReadsTheCommandLineAsWindowsDoes) {
+  Script(driveC_ + "/Archivos de programa/Quarvel/Pluvarc", kExecutable);
+  Script(driveC_ + "/Instalación Año/Pluvarc", kExecutable);
+  const struct {
+    const char* line;
+    std::string record;
+  } cases[] = {
+      {"C:\\Archivos de programa\\Quarvel\\Pluvarc", "\n"},
+      {"C:\\archivos de programa\\QUARVEL\\pluvarc uno  \"dos  tres\"\tcuatro \"\"",
+       "\nuno\ndos  tres\ncuatro\n\n"},
+      {"\"C:\\Archivos de programa\\Quarvel\\Pluvarc\" a\"b c\"d", "\nab cd\n"},
+      {"C:\\INSTALACI\xD3N A\xD1O\\Pluvarc \xF1 \x80", "\nñ\n€\n"},
+  };
+  for (const auto& [line, record] : cases) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(plat::WinExec(line, plat::SW_SHOWNORMAL), 33u);
+    EXPECT_EQ(Record(), work_ + record);
+  }
+  // The shortest prefix that names a file wins; a quoted name is never cut.
+  Script(driveC_ + "/Archivos", kExecutable);
+  EXPECT_EQ(plat::WinExec("C:\\Archivos de programa\\Quarvel\\Pluvarc", plat::SW_SHOWNORMAL), 33u);
+  EXPECT_EQ(Record(), work_ + "\nde\nprograma\\Quarvel\\Pluvarc\n");
+  EXPECT_EQ(plat::WinExec("\"C:\\Archivos de\" x", plat::SW_SHOWNORMAL), 2u);
+  EXPECT_TRUE(NoChildLeft());
+}
+
 TEST_F(WinApi, ShellExecuteOpensFilesByAbsolutePathAndLinksUnchanged) {
   Script(root_ + "/bin/xdg-open", kExecutable);
   SetEnv("PATH", root_ + "/bin:" + std::getenv("PATH"));
@@ -112,6 +141,21 @@ TEST_F(WinApi, ShellExecuteOpensFilesByAbsolutePathAndLinksUnchanged) {
   EXPECT_EQ(plat::ShellExecuteA(nullptr, nullptr, mail, "", "", plat::SW_SHOWNORMAL), 42u);
   EXPECT_EQ(Record(), work_ + "\n" + mail + "\n");
   EXPECT_TRUE(NoChildLeft());
+
+  // Windows-1252 texts reach xdg-open as UTF-8; a percent-encoded link passes unchanged.
+  const struct {
+    const char* file;
+    std::string argument;
+  } cases[] = {
+      {"C:\\Paquete A\xF1o\\Gu\xED" "a.htm", driveC_ + "/Paquete Año/Guía.htm"},
+      {"mailto:a@example.org?SUBJECT=Instalaci\xF3n \x80", "mailto:a@example.org?SUBJECT=Instalación €"},
+      {"mailto:a@example.org?SUBJECT=Instalaci%C3%B3n%20A", "mailto:a@example.org?SUBJECT=Instalaci%C3%B3n%20A"},
+  };
+  for (const auto& [file, argument] : cases) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(plat::ShellExecuteA(nullptr, nullptr, file, "", "", plat::SW_SHOWNORMAL), 42u);
+    EXPECT_EQ(Record(), work_ + "\n" + argument + "\n");
+  }
 
   SetEnv("PATH", root_ + "/trabajo");
   EXPECT_EQ(plat::ShellExecuteA(nullptr, nullptr, "resul1.htm", "", "", plat::SW_SHOWNORMAL), 2u);
