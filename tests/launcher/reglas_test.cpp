@@ -48,6 +48,8 @@ TEST(Argumentos, CadaElementoPorLaReglaDeWindowsEnWindows1252) {
       {"acentos", {"OMVENT8", "Clasificación Año"}, {"Clasificaci\xF3n A\xF1o"}},
       {"euro y fuera del codigo", {"OMVENT8", "5 € – ☃"}, {"5 \x80 \x96 ?"}},
       {"bytes que no son UTF-8", {"OMVENT8", "a\xFF\xC3", "\xE2\x82"}, {"a\xFF\xC3", "\xE2\x82"}},
+      // An overlong line feed or quote is no line feed or quote: it neither separates nor goes.
+      {"formas largas", {"OMVENT8", "a\xC0\x8A" "b\xC0\xA2"}, {"a\xC0\x8A" "b\xC0\xA2"}},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
