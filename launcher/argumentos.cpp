@@ -1,16 +1,41 @@
 #include "argumentos.h"
 
+#include <string_view>
+
 #include "cp1252.h"
 
 namespace {
 std::vector<std::string> parametros;
+
+// Control characters separate arguments on the Windows command line; the shell has
+// already split at the blanks. They separate inside quotes too, so that no argument
+// carries a line break into the log.
+bool Separa(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 1 && b < 0x20;
 }
+
+// The arguments of one argv element (Windows-1252), appended.
+void AgregarArgumentos(std::string_view elemento, std::vector<std::string>& argumentos) {
+  std::string actual;
+  for (char c : elemento) {
+    if (Separa(c)) {
+      if (!actual.empty()) argumentos.push_back(std::move(actual));
+      actual.clear();
+    } else if (c != '"') {  // the quotes go, what they enclose stays
+      actual += c;
+    }
+  }
+  if (!actual.empty()) argumentos.push_back(std::move(actual));
+}
+
+}  // namespace
 
 std::vector<std::string> ArgumentosDeLinea(int argc, const char* const argv[]) {
   std::vector<std::string> argumentos;
   for (int i = 1; i < argc; ++i) {
-    if (argv[i] == nullptr || argv[i][0] == '\0') continue;
-    argumentos.push_back(cp1252::FromUtf8(argv[i]));
+    if (argv[i] == nullptr) continue;
+    AgregarArgumentos(cp1252::FromUtf8(argv[i]), argumentos);
   }
   return argumentos;
 }

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-// The arguments of argv (without the program itself): each element is one argument, an
-// empty element is skipped (no argument is ever empty), and the locale's UTF-8 becomes
-// Windows-1252 (a character the code page lacks becomes '?').
+// The arguments of argv (without the program itself), read by the Windows rule for a
+// command line with the shell's grouping kept: an element keeps its blanks, control
+// characters (codes 1 to 31) separate arguments, double quotes are dropped (so a leading
+// "" is skipped), and no argument is ever empty. UTF-8 becomes Windows-1252 (a character
+// the code page lacks becomes '?').
 std::vector<std::string> ArgumentosDeLinea(int argc, const char* const argv[]);
 
 // Keeps the arguments for ParamCount and ParamStr; called once at the program start.

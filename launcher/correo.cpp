@@ -1,5 +1,7 @@
 #include "correo.h"
 
+#include "cp1252.h"
+
 namespace {
 
 constexpr std::string_view kAsunto =
@@ -9,15 +11,22 @@ bool CambiaElEnlace(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == '%' || c == '&' || c == '#' || c == '?';
 }
 
-std::string Codificado(std::string_view texto) {
+void AgregarPorciento(unsigned char b, std::string& resultado) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  resultado += '%';
+  resultado += kHex[b >> 4];
+  resultado += kHex[b & 0x0F];
+}
+
+// Links are UTF-8: a character beyond ASCII goes as its UTF-8 bytes, percent-encoded.
+std::string Codificado(std::string_view texto) {
   std::string resultado;
   for (char c : texto) {
     const auto b = static_cast<unsigned char>(c);
-    if (CambiaElEnlace(b)) {
-      resultado += '%';
-      resultado += kHex[b >> 4];
-      resultado += kHex[b & 0x0F];
+    if (b >= 0x80) {
+      for (char u : cp1252::ToUtf8(std::string_view(&c, 1))) AgregarPorciento(static_cast<unsigned char>(u), resultado);
+    } else if (CambiaElEnlace(b)) {
+      AgregarPorciento(b, resultado);
     } else {
       resultado += c;
     }

@@ -42,8 +42,10 @@ QFont Fuente(const QStringList& familias, int alturaPixeles, bool negrita) {
   return fuente;
 }
 
-const QStringList kSansSerif = {"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans"};
-const QStringList kTimes = {"Times New Roman", "Liberation Serif", "DejaVu Serif"};
+// Liberation Serif is metric-compatible with Times New Roman; Liberation Sans comes
+// closest to the widths of "MS Sans Serif" at 11 pixels among the installed faces.
+const QStringList kSansSerif = {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans"};
+const QStringList kTimes = {"Times New Roman", "Liberation Serif"};
 
 QPixmap IconoVentana() {
   QPixmap icono(48, 36);
@@ -65,6 +67,8 @@ void DisenarEtiqueta(TLabel* etiqueta, int izquierda, int arriba, int alturaPixe
   QPalette paleta = etiqueta->palette();
   paleta.setColor(QPalette::WindowText, Qt::blue);
   etiqueta->setPalette(paleta);
+  // The form's button-face background would make the text the button text colour.
+  etiqueta->setForegroundRole(QPalette::WindowText);
   etiqueta->move(izquierda, arriba);
 }
 

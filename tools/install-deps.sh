@@ -7,7 +7,7 @@ packages=(
   libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm
-  fonts-dejavu-core xdg-utils
+  fonts-dejavu-core fonts-liberation2 xdg-utils
   locales
 )
 missing=()

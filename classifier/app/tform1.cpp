@@ -83,9 +83,11 @@ void TForm1::CrearDiseno() {
   move(184, 83);
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
+  // "MS Sans Serif" is seldom installed; Liberation Sans at 11 pixels comes closest to
+  // its design widths (measured on the labels' design texts), with no stretch.
   QFont fuente(QStringLiteral("MS Sans Serif"));
   fuente.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+                      QStringLiteral("Liberation Sans")});
   fuente.setPixelSize(11);
   setFont(fuente);
 

@@ -236,6 +236,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 // With "Crear_Climograma" ticked every station gets its picture and its link; the chart,
 // once shown, stays shown in a later run without climograms.
+// The labels are sized to their text in the substitute for "MS Sans Serif": each comes
+// within a few pixels of the size its design text has in the design's font.
+TEST_F(VentanaTest, LabelsKeepTheirDesignSizes) {
+  const struct {
+    const char* nombre;
+    QLabel* etiqueta;
+    QSize diseno;
+  } etiquetas[] = {
+      {"Label4", form_->Label4, {957, 13}},
+      {"Lb_errorp2", form_->Lb_errorp2, {421, 13}},
+      {"lb_progre", form_->lb_progre, {18, 13}},
+  };
+  for (const auto& e : etiquetas) {
+    SCOPED_TRACE(e.nombre);
+    const QSize medida = e.etiqueta->size();
+    const int tolerancia = std::max(1, e.diseno.width() * 5 / 100);
+    EXPECT_LE(std::abs(medida.width() - e.diseno.width()), tolerancia) << medida.width();
+    EXPECT_LE(std::abs(medida.height() - e.diseno.height()), 1) << medida.height();
+  }
+}
+
 TEST_F(VentanaTest, ClimogramsWhileTheBoxIsTicked) {
   plat::SetRandomForTesting([](int) { return 0; });  // keep the design background: no pa*.jpg
   EscribirDatos({kMerida.LineaDatos(), kHtml.LineaDatos()});

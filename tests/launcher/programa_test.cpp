@@ -104,102 +104,132 @@ TEST(Programa, MenosDeTresArgumentosTerminaSinVentana) {
   EXPECT_FALSE(fs::exists(entorno::UnidadC() / "zarm"));
 }
 
+// A stand-in for the classification program in `carpeta`: it records its current folder
+// and its arguments, one a line, in `registro`.
+void ProgramaSuplente(const fs::path& carpeta, const fs::path& registro) {
+  fs::create_directories(carpeta);
+  entorno::EscribirGuion(carpeta / "Pluvarc",
+                         "{ pwd; printf '%s\\n' \"$@\"; } > '" + registro.string() + ".tmp'\n"
+                         "mv '" + registro.string() + ".tmp' '" + registro.string() + "'\n");
+}
+
+// Compares a whole run's log byte for byte with `esperado`, where "<fecha y hora>" stands
+// for the date and time of line 5.
+void ComprobarRegistro(const fs::path& archivo, const std::string& esperado) {
+  std::string registro = Leer(archivo);
+  const std::string prefijoFecha = "\r\nFecha y Hora ";
+  const std::size_t fecha = registro.find(prefijoFecha);
+  ASSERT_NE(fecha, std::string::npos) << registro.substr(0, 300);
+  const std::size_t inicioFecha = fecha + prefijoFecha.size();
+  const std::size_t finFecha = registro.find("\r\n", inicioFecha);
+  ASSERT_NE(finFecha, std::string::npos);
+  const std::string fechaHora = registro.substr(inicioFecha, finFecha - inicioFecha);
+  EXPECT_TRUE(fechaHora.size() > 11 && fechaHora[2] == '/' && fechaHora[5] == '/' && fechaHora[10] == ' ')
+      << fechaHora;
+  registro.replace(inicioFecha, finFecha - inicioFecha, "<fecha y hora>");
+  EXPECT_TRUE(registro == esperado) << registro.substr(0, 300);
+}
+
 // The one slow test: whole runs, each ended by Timer2 15 seconds after the work, side by
-// side. Whatever the arguments hold, the run ends with exit code 0 and its log holds them
-// byte for byte.
+// side. Whatever the arguments hold, the run ends with exit code 0, its log holds them in
+// Windows-1252 with CR LF lines, and the program folder's stand-in starts there.
 TEST(Programa, EjecucionesCompletas) {
   const fs::path unidad = entorno::UnidadC();
+  const fs::path raiz = entorno::Raiz();
   const fs::path programa = unidad / "zarm" / "quarvel2";
-  fs::create_directories(programa);
+  const fs::path acentuada = unidad / "Instalación";
+  const fs::path conBlancos = unidad / "Archivos de programa" / "Quarvel";
+  ProgramaSuplente(programa, raiz / "arranque-zarm.txt");
+  ProgramaSuplente(acentuada, raiz / "arranque-acento.txt");
+  ProgramaSuplente(conBlancos, raiz / "arranque-blancos.txt");
   std::ofstream(programa / "dato.txt") << "intacto";
-  const fs::path arranque = entorno::Raiz() / "pluvarc.txt";
-  entorno::EscribirGuion(programa / "Pluvarc",
-                         "{ pwd; printf '%s\\n' \"$@\"; } > '" + arranque.string() + ".tmp'\n"
-                         "mv '" + arranque.string() + ".tmp' '" + arranque.string() + "'\n");
 
   struct Caso {
     const char* caso;
-    std::string paquete;                       // the launcher's folder below drive C
-    std::string nombre, carpeta, comando;      // the three arguments (UTF-8)
-    fs::path registro;                         // the folder where the log lands
+    std::string paquete;                  // the launcher's folder below drive C (UTF-8)
+    std::vector<std::string> argv;        // the launcher's arguments (UTF-8)
+    std::string nombre, carpeta, comando; // the three arguments as taken (Windows-1252)
+    fs::path registro;                    // the folder where the log lands
+    std::string arranque;                 // the stand-in's record, when one starts
+    std::string argumentos;               // the arguments it records, one a line (UTF-8)
+    std::string carpetaPropia;            // log line 6 (Windows-1252)
   };
   const std::string largo(100000, 'l');
   const Caso casos[] = {
-      {"completa", "Paquete", "Quarvel Clasificación", "zarm\\quarvel2", "\\Pluvarc -x  y", programa},
-      {"comillas, blancos y tabuladores", "Paquete2", " Mi \"gran\"\tprograma ", "con \"comillas\"\ty  blancos",
-       "\\Pluvarc \"a b\"\t\"c\"", unidad / "con \"comillas\"\ty  blancos"},
+      {"completa", "Paquete", {"Quarvel Clasificación", "zarm\\quarvel2", "\\Pluvarc -x  y"},
+       "Quarvel Clasificaci\xF3n", "zarm\\quarvel2", "\\Pluvarc -x  y", programa, "arranque-zarm.txt",
+       "-x\ny\n", "C:\\PAQUETE\\"},
+      // The Windows rule inside each element: quotes dropped, control characters separate
+      // (the line feed never reaches the log), a fourth argument ignored.
+      {"comillas, blancos y controles", "Paquete2",
+       {"\"\"Mi \"gran\" programa\ncon  \"blancos\"", "\\Nada\t-x"},
+       "Mi gran programa", "con  blancos", "\\Nada", unidad / "con  blancos", "", "", "C:\\PAQUETE2\\"},
       // A folder name too long to exist: the log stays in the launcher's own folder.
-      {"textos muy largos", "Paquete3", "N" + largo, "d" + largo, "\\c" + largo, unidad / "Paquete3"},
+      {"textos muy largos", "Paquete3", {"N" + largo, "d" + largo, "\\c" + largo}, "N" + largo, "d" + largo,
+       "\\c" + largo, unidad / "Paquete3", "", "", "C:\\PAQUETE3\\"},
       // The start fails without a word; the run goes on to its end.
-      {"programa ausente", "Paquete4", "Quarvel", "ausente", "\\NoExiste -x", unidad / "ausente"},
+      {"programa ausente", "Paquete4", {"Quarvel", "ausente", "\\NoExiste -x"}, "Quarvel", "ausente",
+       "\\NoExiste -x", unidad / "ausente", "", "", "C:\\PAQUETE4\\"},
+      // UTF-8 names on the host, Windows-1252 inside: the launcher's own folder, the
+      // program folder and the arguments given to the program.
+      {"carpetas con acentos", "Paquete5 año", {"Clasificación", "Instalación", "\\Pluvarc -a ñ"},
+       "Clasificaci\xF3n", "Instalaci\xF3n", "\\Pluvarc -a \xF1", acentuada, "arranque-acento.txt",
+       "-a\nñ\n", "C:\\PAQUETE5 A\xF1O\\"},
+      // The command line is unquoted: the program is the shortest blank-separated prefix
+      // that names a program file.
+      {"carpeta con blancos", "Paquete6", {"Quarvel", "Archivos de programa\\Quarvel", "\\Pluvarc /s"},
+       "Quarvel", "Archivos de programa\\Quarvel", "\\Pluvarc /s", conBlancos, "arranque-blancos.txt",
+       "/s\n", "C:\\PAQUETE6\\"},
   };
 
-  fs::remove(arranque);
   std::vector<fs::path> inicios;
   for (const Caso& caso : casos) {
-    // What an earlier run left: the program folders it made, the logs.
-    if (caso.registro != programa && caso.registro != unidad / caso.paquete) fs::remove_all(caso.registro);
+    // What an earlier run left: the program folders it made, the logs, the records.
+    if (caso.arranque.empty() && caso.registro != unidad / caso.paquete) fs::remove_all(caso.registro);
     fs::remove(caso.registro / "err1.txt");
+    if (!caso.arranque.empty()) fs::remove(raiz / caso.arranque);
     Lanzador(caso.paquete);
     inicios.push_back(entorno::CarpetaNueva("completa"));
   }
-  const std::set<std::string> antes = entorno::Entradas(entorno::Raiz());
+  const std::set<std::string> antes = entorno::Entradas(raiz);
   std::vector<std::unique_ptr<Ejecucion>> ejecuciones;
   for (std::size_t i = 0; i < std::size(casos); ++i) {
-    const Caso& caso = casos[i];
-    ejecuciones.push_back(std::make_unique<Ejecucion>(
-        Lanzador(caso.paquete), inicios[i],
-        QStringList{QString::fromUtf8(caso.nombre.c_str()), QString::fromUtf8(caso.carpeta.c_str()),
-                    QString::fromUtf8(caso.comando.c_str())}));
+    QStringList argumentos;
+    for (const std::string& a : casos[i].argv) argumentos << QString::fromUtf8(a.c_str());
+    ejecuciones.push_back(std::make_unique<Ejecucion>(Lanzador(casos[i].paquete), inicios[i], argumentos));
   }
 
+  std::set<std::string> esperadas;  // what the runs add below the root
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     const Caso& caso = casos[i];
     SCOPED_TRACE(caso.caso);
     const Resultado resultado = ejecuciones[i]->Esperar(40000);
-    ASSERT_TRUE(resultado.termino);
+    const std::string carpetaRegistro = fs::relative(caso.registro, raiz).string();
+    esperadas.insert(carpetaRegistro + "/err1.txt");
+    if (!caso.arranque.empty()) esperadas.insert(caso.arranque);
+    else if (caso.registro != unidad / caso.paquete) esperadas.insert(carpetaRegistro);  // made by the run
+    EXPECT_TRUE(resultado.termino);
     EXPECT_EQ(resultado.codigo, 0);
     EXPECT_GE(resultado.ms, 15000);
     EXPECT_LT(resultado.ms, 25000);
-
-    std::string registro = Leer(caso.registro / "err1.txt");
-    const std::string prefijoFecha = "\r\nFecha y Hora ";
-    const std::size_t fecha = registro.find(prefijoFecha);
-    ASSERT_NE(fecha, std::string::npos) << registro.substr(0, 300);
-    const std::size_t inicioFecha = fecha + prefijoFecha.size();
-    const std::size_t finFecha = registro.find("\r\n", inicioFecha);
-    ASSERT_NE(finFecha, std::string::npos);
-    const std::string fechaHora = registro.substr(inicioFecha, finFecha - inicioFecha);
-    EXPECT_TRUE(fechaHora.size() > 11 && fechaHora[2] == '/' && fechaHora[5] == '/' && fechaHora[10] == ' ')
-        << fechaHora;
-    registro.replace(inicioFecha, finFecha - inicioFecha, "<fecha y hora>");
-    const std::string nombre = cp1252::FromUtf8(caso.nombre);
-    const std::string esperado =
-        "Registro de la instalaci\xF3n de Quarvel 2.0.0.1\r\n"
-        "Mensajes importantes de la Instalaci\xF3n\r\n"
-        ":.: Instalaci\xF3n de " + nombre + "\r\n"
-        "Parametros " + cp1252::FromUtf8(caso.carpeta) + "*" + cp1252::FromUtf8(caso.comando) + "\r\n"
-        "Fecha y Hora <fecha y hora>\r\n"
-        "C:\\" + ConvertirMayusculas(caso.paquete) + "\\\r\n"
-        "PROCESO DE INSTALACION TERMINADO\r\n"
-        "PUEDE INICIAR EL PROGRAMA " + nombre + "\r\n";
-    EXPECT_TRUE(registro == esperado) << registro.substr(0, 300);
+    ComprobarRegistro(caso.registro / "err1.txt",
+                      "Registro de la instalaci\xF3n de Quarvel 2.0.0.1\r\n"
+                      "Mensajes importantes de la Instalaci\xF3n\r\n"
+                      ":.: Instalaci\xF3n de " + caso.nombre + "\r\n"
+                      "Parametros " + caso.carpeta + "*" + caso.comando + "\r\n"
+                      "Fecha y Hora <fecha y hora>\r\n" +
+                      caso.carpetaPropia + "\r\n"
+                      "PROCESO DE INSTALACION TERMINADO\r\n"
+                      "PUEDE INICIAR EL PROGRAMA " + caso.nombre + "\r\n");
     EXPECT_FALSE(fs::exists(inicios[i] / "err1.txt"));
+    // The stand-in ran in the program folder with the rest of the command line (UTF-8).
+    if (!caso.arranque.empty()) {
+      EXPECT_EQ(Leer(raiz / caso.arranque), caso.registro.string() + "\n" + caso.argumentos);
+    }
   }
 
-  // Nothing but the program folders, the logs and Pluvarc's record.
-  EXPECT_EQ(entorno::Nuevas(entorno::Raiz(), antes), (std::set<std::string>{
-                        "drive_c/Paquete3/err1.txt",
-                        "drive_c/ausente",
-                        "drive_c/ausente/err1.txt",
-                        "drive_c/con \"comillas\"\ty  blancos",
-                        "drive_c/con \"comillas\"\ty  blancos/err1.txt",
-                        "drive_c/zarm/quarvel2/err1.txt",
-                        "pluvarc.txt",
-                    }));
-
-  // Pluvarc ran in the program folder with the rest of the command line.
-  EXPECT_EQ(Leer(arranque), programa.string() + "\n-x\ny\n");
+  // Nothing but the program folders, the logs and the stand-ins' records.
+  EXPECT_EQ(entorno::Nuevas(raiz, antes), esperadas);
   EXPECT_EQ(Leer(programa / "dato.txt"), "intacto");
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QImage>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
@@ -129,6 +130,40 @@ TEST_F(VentanaTest, DisenoDeLaVentana) {
   EXPECT_EQ(form_->LCorreo->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_TRUE(form_->LCorreo->font().bold());
   EXPECT_EQ(form_->LCorreo->palette().color(QPalette::WindowText), QColor(Qt::blue));
+}
+
+// What the user sees of the two labels, on a grab of the shown window: blue text, whole,
+// inside the window.
+TEST_F(VentanaTest, LasEtiquetasSeVenAzulesYEnteras) {
+  Crear({"P", "d", "\\c"});
+  form_->Timer1->stop();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  const QImage imagen = form_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(imagen.size(), QSize(428, 289));
+  const QRgb fondo = imagen.pixel(2, 2);
+  for (TLabel* etiqueta : {form_->LTitulo, form_->LCorreo}) {
+    SCOPED_TRACE(etiqueta->text().toStdString());
+    // Sized to its whole text and standing inside the window, so nothing is cut.
+    const QRect caja = etiqueta->geometry();
+    EXPECT_GE(caja.width(), etiqueta->fontMetrics().horizontalAdvance(etiqueta->text()));
+    EXPECT_LE(caja.right(), form_->width() - 8) << caja.right();
+    int tinta = 0, azulFuerte = 0, oscura = 0, derecha = -1;
+    for (int y = 0; y < imagen.height(); ++y) {
+      for (int x = 0; x < imagen.width(); ++x) {
+        const QRgb p = imagen.pixel(x, y);
+        if (!caja.contains(x, y) || p == fondo) continue;
+        ++tinta;
+        derecha = std::max(derecha, x);
+        if (qBlue(p) >= 200 && qRed(p) <= 80 && qGreen(p) <= 80) ++azulFuerte;
+        if (qBlue(p) < 160) ++oscura;  // black or grey text, not blue on the button face
+      }
+    }
+    EXPECT_GT(azulFuerte, 100);
+    EXPECT_EQ(oscura, 0) << "of " << tinta << " text pixels";
+    // The ink runs to the label's end: the last letter is drawn.
+    EXPECT_GE(derecha, caja.right() - 3) << derecha;
+  }
 }
 
 // Every row creates at most the one program folder "C:\" + CarpetaDestino, resolved as
@@ -311,7 +346,7 @@ TEST_F(VentanaTest, F1AbreElArchivoDeAyudaCuandoExiste) {
 }
 
 TEST_F(VentanaTest, ElEnlaceDeContactoLlevaElNombreEnElAsunto) {
-  Crear({"A&B", "correo", "\\Pluvarc"});
+  Crear({"A&B A\xF1o", "correo", "\\Pluvarc"});
   form_->Timer1->stop();
   form_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
@@ -320,7 +355,7 @@ TEST_F(VentanaTest, ElEnlaceDeContactoLlevaElNombreEnElAsunto) {
   ASSERT_TRUE(entorno::EsperarArchivo(entorno::RegistroXdgOpen(), 3000));
   EXPECT_EQ(Leer(entorno::RegistroXdgOpen()),
             "mailto:soporte@quarvel.mx?SUBJECT=(omvent_F:.2021-11-09 10:02:406 a. m.*._) "
-            "USUARIO INSTALANDO EL PROGRAMA A%26B\n");
+            "USUARIO INSTALANDO EL PROGRAMA A%26B A%C3%B1o\n");
 }
 
 }  // namespace
