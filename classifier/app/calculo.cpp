@@ -12,6 +12,7 @@
 #include "crear_climograma.h"
 #include "cp1252.h"
 #include "dialogos.h"
+#include "entrada_descartada.h"
 #include "estacion.h"
 #include "estadisticas.h"
 #include "linea_estacion.h"
@@ -204,6 +205,7 @@ void TForm1::btcalcularClick() {
   QTextDocument& lista = *Memo1->document();
   const auto alTerminar = [&] {
     lista.setUndoRedoEnabled(true);
+    DescartarEntradaPendiente();
     HabilitarControles(true);
   };
   try {

@@ -1,5 +1,6 @@
 target_sources(classifier_app PRIVATE
   calculo.cpp
   dialogos.cpp
+  entrada_descartada.cpp
   tform1.cpp
 )
