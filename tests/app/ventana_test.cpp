@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -373,6 +374,23 @@ TEST_F(VentanaTest, InputDuringTheRunIsDropped) {
 
   QTest::mouseClick(form_->CB_climograma, Qt::LeftButton);
   EXPECT_TRUE(form_->CB_climograma->isChecked());
+}
+
+// Out of memory ends the run like any other error, with the runtime's message, and the
+// outputs written so far are closed.
+TEST_F(VentanaTest, OutOfMemoryEndsTheRunWithItsMessage) {
+  EscribirDatos({kMerida.LineaDatos()});
+  int aperturas = 0;
+  plat::SetTextReaderOpenHookForTesting([&](const std::string&) {
+    if (++aperturas == 2) throw std::bad_alloc();
+  });
+  Calcular();
+  plat::SetTextReaderOpenHookForTesting(nullptr);
+  EXPECT_EQ(errores_, std::vector<QString>{"Out of memory."});
+  EsperarHabilitados();
+  EsperarArchivosCerrados();
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina()}));
+  EXPECT_EQ(LineasDe(Trabajo() / "resul1.htm"), Unir({CabeceraPagina(), PreambuloResultados()}));
 }
 
 TEST_F(VentanaTest, MissingStationFileShowsMessageAndTouchesNoOutput) {
