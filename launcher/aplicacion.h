@@ -4,9 +4,13 @@
 #include <QString>
 
 #include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "errors.h"
 
 namespace Application {
 
@@ -23,6 +27,8 @@ template <class Handler>
 void Protected(Handler&& handler) {
   try {
     std::forward<Handler>(handler)();
+  } catch (const std::bad_alloc&) {
+    ShowException(std::runtime_error(std::string(plat::kOutOfMemory)));
   } catch (const std::exception& error) {
     ShowException(error);
   }

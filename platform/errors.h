@@ -64,6 +64,10 @@ class EJpegError : public Error {
   explicit EJpegError(int messageNumber);
 };
 
+// The runtime's message for running out of memory (std::bad_alloc), shown like any
+// other error.
+inline constexpr std::string_view kOutOfMemory = "Out of memory";
+
 // The default error box's text: the message with "." appended when its last
 // character sorts after "." (so "File not found" shows as "File not found.").
 std::string ErrorBoxText(std::string_view message);

@@ -12,6 +12,8 @@
 #include "crear_climograma.h"
 #include "cp1252.h"
 #include "dialogos.h"
+#include "end_signals.h"
+#include "entrada_descartada.h"
 #include "estacion.h"
 #include "estadisticas.h"
 #include "linea_estacion.h"
@@ -52,15 +54,15 @@ std::string NuevaLineaFinal() {
 // The percentage shown for a station line. The counting pass gives the denominator, but
 // the file may change before the processing pass reads it: past the counted lines the
 // progress stays at 100 %, and with none counted there is no progress to show (0 %).
-std::int64_t AvanceMostrado(std::int32_t NumeroLinea, std::int32_t TotalLineas) {
+std::int64_t AvanceMostrado(std::int64_t NumeroLinea, std::int64_t TotalLineas) {
   if (TotalLineas <= 0) return 0;
   if (NumeroLinea >= TotalLineas) return 100;
   return PorcentajeAvance(NumeroLinea, TotalLineas);
 }
 
 // One run from the counting pass to the finished outputs. It owns the run's state, and
-// its members stand for the routines that share it. If an error ends the run, the
-// writers' destructors flush and close every output written so far.
+// its members stand for the routines that share it. If an error or an end signal ends
+// the run, the writers' destructors flush and close every output written so far.
 class Corrida {
  public:
   explicit Corrida(TForm1& form) : form_(form) {}
@@ -81,7 +83,7 @@ class Corrida {
       MostrarAvance();  // the list keeps every station written before the error
       throw;
     }
-    Terminar();
+    if (!plat::EndRequested()) Terminar();
   }
 
  private:
@@ -108,6 +110,7 @@ class Corrida {
       ProcesarEstacion();
       lineaAvance_ = NumeroLinea_;
       avancePendiente_ = true;
+      if (plat::EndRequested()) break;  // the program is asked to end: stop after this station
       if (std::chrono::steady_clock::now() - ultimoRepintado_ >= kIntervaloRepintado) MostrarAvance();
     }
     MostrarAvance();
@@ -182,8 +185,9 @@ class Corrida {
   TForm1& form_;
   Estacion estacion_;
   ResultadoClima resultado_;
-  std::int32_t TotalLineas_ = 0;
-  std::int32_t NumeroLinea_ = 0;
+  // 64 bits: a file may hold more than 2^31 station lines.
+  std::int64_t TotalLineas_ = 0;
+  std::int64_t NumeroLinea_ = 0;
   std::string linea_;
   std::string lineaResultado_;
   plat::TextWriter resul2_;
@@ -191,7 +195,7 @@ class Corrida {
   plat::TextWriter resul1Txt_;
   plat::TextWriter resul1Csv_;
   QString listaPendiente_;
-  std::int32_t lineaAvance_ = 0;  // the last station finished, shown at the next repaint
+  std::int64_t lineaAvance_ = 0;  // the last station finished, shown at the next repaint
   bool avancePendiente_ = false;
   std::chrono::steady_clock::time_point ultimoRepintado_{};
 };
@@ -204,6 +208,7 @@ void TForm1::btcalcularClick() {
   QTextDocument& lista = *Memo1->document();
   const auto alTerminar = [&] {
     lista.setUndoRedoEnabled(true);
+    DescartarEntradaPendiente();
     HabilitarControles(true);
   };
   try {

@@ -3,7 +3,10 @@
 // simple message dialog, and the default error box that handlers fall back on.
 #include <QString>
 #include <exception>
+#include <new>
 #include <string_view>
+
+#include "errors.h"
 
 // The application title: task-bar text and the caption of every dialog (Windows-1252).
 inline constexpr std::string_view kTituloAplicacion = "Quarvel de Koppen-Garcia 2.0";
@@ -35,6 +38,8 @@ template <typename Manejador>
 void AlBorde(Manejador&& manejador) noexcept {
   try {
     manejador();
+  } catch (const std::bad_alloc&) {
+    MostrarErrorPredeterminado(plat::kOutOfMemory);
   } catch (const std::exception& e) {
     MostrarErrorPredeterminado(e.what());
   } catch (...) {

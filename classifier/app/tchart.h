@@ -80,7 +80,12 @@ class TChart : public QWidget {
   struct BackPicture;
   class BackLayer;
 
-  void Changed() { dirty_ = true; }
+  // Every change of what the chart holds is drawn anew and shown with the window's next
+  // repaint, also the repaint a run makes without returning to the event loop.
+  void Changed() {
+    dirty_ = true;
+    update();
+  }
   void Render();
 
   TChartSeries bar_;

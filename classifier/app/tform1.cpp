@@ -137,6 +137,7 @@ void TForm1::CrearDiseno() {
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setReadOnly(false);
+  Memo1->setTabChangesFocus(true);  // Tab moves on through the tab order
 
   // Tab order: the list (while visible), "&Calcular", "&Terminar", the check box,
   // "Resultados-Htm"; the chart and the progress bar take no focus.

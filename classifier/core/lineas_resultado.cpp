@@ -141,7 +141,7 @@ std::string LineaFinal(std::string_view fecha, std::string_view hora) {
   return s;
 }
 
-std::int64_t PorcentajeAvance(std::int32_t NumeroLinea, std::int32_t TotalLineas) {
+std::int64_t PorcentajeAvance(std::int64_t NumeroLinea, std::int64_t TotalLineas) {
   // Two roundings to extended, as the run computes it: the quotient first, then the
   // product, so some lines show one less than the exact percentage.
   const long double cociente = plat::Dividir(NumeroLinea, TotalLineas);
@@ -149,7 +149,7 @@ std::int64_t PorcentajeAvance(std::int32_t NumeroLinea, std::int32_t TotalLineas
   return static_cast<std::int64_t>(producto);
 }
 
-std::string TextoAvance(std::int32_t NumeroLinea, std::int64_t porcentaje) {
+std::string TextoAvance(std::int64_t NumeroLinea, std::int64_t porcentaje) {
   std::string s("Linea= ");
   s.append(Decimal(NumeroLinea).Vista());
   s.append("  Avance= ");

@@ -27,10 +27,11 @@ std::span<const std::string_view> ColaPagina();
 std::string LineaFinal(std::string_view fecha, std::string_view hora);
 
 // Progress of the run: NumeroLinea / TotalLineas * 100 in extended precision, the
-// quotient rounded first, truncated toward zero.
-std::int64_t PorcentajeAvance(std::int32_t NumeroLinea, std::int32_t TotalLineas);
+// quotient rounded first, truncated toward zero. The line counts are 64-bit (a file may
+// hold more than 2^31 station lines); every such count is exact in extended precision.
+std::int64_t PorcentajeAvance(std::int64_t NumeroLinea, std::int64_t TotalLineas);
 // "Linea= " + line + "  Avance= " + p + " %".
-std::string TextoAvance(std::int32_t NumeroLinea, std::int64_t porcentaje);
+std::string TextoAvance(std::int64_t NumeroLinea, std::int64_t porcentaje);
 
 // Climogram texts: "clgr" + number; title line 1 and 2; the link line of resul2.htm.
 std::string NombreBaseClimograma(std::int32_t NumeroEstacion);

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,6 +26,7 @@
 #include "estadisticas.h"
 #include "lineas_resultado.h"
 #include "random.h"
+#include "text_file.h"
 #include "tform1.h"
 #include "ventana_fixture.h"
 
@@ -277,6 +281,137 @@ TEST_F(VentanaTest, ClimogramsWhileTheBoxIsTicked) {
   EXPECT_TRUE(form_->CLIMO2->isVisible());
   EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina(), ColaPagina()}));
   EXPECT_EQ(LineasLista(*form_).size(), 3u);
+}
+
+// What the window really shows of the chart: the chart's client area grabbed from the
+// screen (the backing store on the offscreen platform), not the chart painted anew.
+QImage Grafico(TForm1& f) {
+  const QPoint origen = f.CLIMO2->mapTo(&f, QPoint(1, 1));
+  const QSize tamano = f.CLIMO2->ClientSize();
+  return f.screen()->grabWindow(f.winId(), origen.x(), origen.y(), tamano.width(), tamano.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Climograma(TForm1& f) { return f.CLIMO2->Picture().convertToFormat(QImage::Format_RGB32); }
+
+// The chart on the screen shows the climogram it holds: after a first run, after a later
+// one, while a run goes on (one frame behind at most), and after a run an error stopped.
+TEST_F(VentanaTest, ChartOnScreenShowsItsClimogram) {
+  plat::SetRandomForTesting([](int) { return 0; });  // keep the design background
+  form_->CB_climograma->setChecked(true);
+
+  EscribirDatos({kHex.LineaDatos()});
+  Calcular();
+  QCoreApplication::processEvents();
+  const QImage hex = Climograma(*form_);
+  EXPECT_TRUE(Grafico(*form_) == hex) << "first run";
+
+  EscribirDatos({kMerida.LineaDatos()});
+  Calcular();
+  QCoreApplication::processEvents();
+  const QImage merida = Climograma(*form_);
+  EXPECT_FALSE(merida == hex);
+  EXPECT_TRUE(Grafico(*form_) == merida) << "second run";
+
+  // During a run: by the second station's climogram more than a frame has passed since
+  // the first station, so the screen shows the first station's climogram.
+  QImage durante;
+  int llamadas = 0;
+  plat::SetRandomForTesting([&](int) {
+    if (++llamadas == 2) durante = Grafico(*form_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return 0;
+  });
+  EscribirDatos({kMerida.LineaDatos(), kHtml.LineaDatos()});
+  Calcular();
+  EXPECT_TRUE(durante == merida) << "during the run";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Grafico(*form_) == Climograma(*form_)) << "after the run";
+
+  // The second station's background picture is missing: its climogram stops the run.
+  llamadas = 0;
+  plat::SetRandomForTesting([&](int) { return ++llamadas == 1 ? 0 : 5; });
+  EscribirDatos({kHex.LineaDatos(), kMerida.LineaDatos()});
+  Calcular();
+  plat::SetRandomForTesting(nullptr);
+  EXPECT_EQ(errores_, std::vector<QString>{"Cannot open file pa1.jpg."});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Grafico(*form_) == Climograma(*form_)) << "after an error";
+}
+
+// Tab leaves the list for the next control instead of typing a tab into it.
+TEST_F(VentanaTest, TabMovesFocusOutOfTheList) {
+  EscribirDatos({kMerida.LineaDatos()});
+  Calcular();
+  const QString lista = form_->Memo1->toPlainText();
+  form_->Memo1->setFocus();
+  for (QWidget* siguiente : {static_cast<QWidget*>(form_->btcalcular), static_cast<QWidget*>(form_->btTerminar),
+                             static_cast<QWidget*>(form_->CB_climograma), static_cast<QWidget*>(form_->btRes1)}) {
+    QTest::keyClick(form_->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form_->focusWidget(), siguiente) << siguiente->objectName().toStdString();
+  }
+  EXPECT_EQ(form_->Memo1->toPlainText(), lista);
+}
+
+// Clicks and keys given while the run works are dropped when it ends, not replayed; a
+// tick of the start timer that fell due still comes. Input after the run works.
+TEST_F(VentanaTest, InputDuringTheRunIsDropped) {
+  EscribirDatos({kMerida.LineaDatos()});
+  form_->Timer_inicio->start(1);
+  int aperturas = 0;
+  plat::SetTextReaderOpenHookForTesting([&](const std::string&) {
+    if (++aperturas != 2) return;  // the processing pass: inside the run
+    auto clic = [](QWidget* w) {
+      const QPointF centro = QRectF(w->rect()).center();
+      for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            w, new QMouseEvent(tipo, centro, w->mapToGlobal(centro), Qt::LeftButton,
+                               tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    };
+    auto tecla = [](QWidget* w, Qt::Key k, const QString& texto) {
+      for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(w, new QKeyEvent(tipo, k, Qt::NoModifier, texto));
+    };
+    clic(form_->CB_climograma);
+    clic(form_->btcalcular);
+    tecla(form_->btcalcular, Qt::Key_Space, QStringLiteral(" "));
+    tecla(form_->Memo1, Qt::Key_X, QStringLiteral("x"));
+    QCoreApplication::postEvent(
+        form_->Memo1, new QWheelEvent(QPointF(5, 5), form_->Memo1->mapToGlobal(QPointF(5, 5)), QPoint(),
+                                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+
+  Calcular();
+  QTest::qWait(50);
+  plat::SetTextReaderOpenHookForTesting(nullptr);
+
+  EXPECT_EQ(aperturas, 2) << "one run only";
+  EXPECT_FALSE(form_->CB_climograma->isChecked());
+  EXPECT_EQ(Enmascarar(LineasLista(*form_)), (Lineas{kMerida.LineaLista(), std::string(kFinal) + "#"}));
+  EXPECT_FALSE(form_->Timer_inicio->isActive()) << "the tick came after the run";
+  EXPECT_TRUE(errores_.empty());
+
+  QTest::mouseClick(form_->CB_climograma, Qt::LeftButton);
+  EXPECT_TRUE(form_->CB_climograma->isChecked());
+}
+
+// Out of memory ends the run like any other error, with the runtime's message, and the
+// outputs written so far are closed.
+TEST_F(VentanaTest, OutOfMemoryEndsTheRunWithItsMessage) {
+  EscribirDatos({kMerida.LineaDatos()});
+  int aperturas = 0;
+  plat::SetTextReaderOpenHookForTesting([&](const std::string&) {
+    if (++aperturas == 2) throw std::bad_alloc();
+  });
+  Calcular();
+  plat::SetTextReaderOpenHookForTesting(nullptr);
+  EXPECT_EQ(errores_, std::vector<QString>{"Out of memory."});
+  EsperarHabilitados();
+  EsperarArchivosCerrados();
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina()}));
+  EXPECT_EQ(LineasDe(Trabajo() / "resul1.htm"), Unir({CabeceraPagina(), PreambuloResultados()}));
 }
 
 TEST_F(VentanaTest, MissingStationFileShowsMessageAndTouchesNoOutput) {

@@ -148,6 +148,24 @@ TEST(PorcentajeAvance, ZeroTotalRaises) {
 
 TEST(TextoAvance, LabelText) { EXPECT_EQ(TextoAvance(53, 52), "Linea= 53  Avance= 52 %"); }
 
+// Files of more than 2^31 station lines: the counts and the label stay true.
+TEST(Avance, CountsBeyond32Bits) {
+  struct Caso {
+    std::int64_t linea, total, porcentaje;
+  } casos[] = {
+      {std::int64_t{1} << 31, std::int64_t{1} << 32, 50},
+      {3000000000, 3000000000, 100},
+      {(std::int64_t{1} << 40) - 1, std::int64_t{1} << 40, 99},
+      {1, std::int64_t{1} << 33, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.linea) + " of " + std::to_string(c.total));
+    EXPECT_EQ(PorcentajeAvance(c.linea, c.total), c.porcentaje);
+  }
+  EXPECT_EQ(TextoAvance(3000000000, 69), "Linea= 3000000000  Avance= 69 %");
+  EXPECT_EQ(TextoAvance(std::int64_t{1} << 40, 100), "Linea= 1099511627776  Avance= 100 %");
+}
+
 // ---------------------------------------------------------------- climogram texts
 
 TEST(TextosClimograma, TitleBaseNameAndLink) {

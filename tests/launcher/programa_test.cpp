@@ -5,7 +5,11 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,6 +60,7 @@ class Ejecucion {
     reloj_.start();
     proceso_.start();
   }
+  void Senal(int senal) { ::kill(static_cast<pid_t>(proceso_.processId()), senal); }
   // Waits at most `esperaMs` for the end; a run still going is killed.
   Resultado Esperar(int esperaMs) {
     Resultado resultado;
@@ -128,6 +133,35 @@ void ComprobarRegistro(const fs::path& archivo, const std::string& esperado) {
       << fechaHora;
   registro.replace(inicioFecha, finFecha - inicioFecha, "<fecha y hora>");
   EXPECT_TRUE(registro == esperado) << registro.substr(0, 300);
+}
+
+// SIGTERM, SIGINT and SIGHUP end the launcher as its close would: exit code 0 at once,
+// and the log saved in the folder that is current then.
+TEST(Programa, UnaSenalTerminaComoElCierre) {
+  const struct {
+    const char* caso;
+    int senal;
+  } casos[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const std::string carpeta = std::string("senal_") + caso.caso;
+    const fs::path programa = entorno::UnidadC() / carpeta;
+    fs::remove_all(programa);
+    Ejecucion ejecucion(Lanzador(), entorno::CarpetaNueva("senal"),
+                        {"Quarvel", QString::fromStdString(carpeta), "\\NoExiste"});
+    // The installation step has run once the program folder exists.
+    for (int i = 0; i < 500 && !fs::exists(programa); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(programa));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ejecucion.Senal(caso.senal);
+    const Resultado resultado = ejecucion.Esperar(5000);
+    ASSERT_TRUE(resultado.termino);
+    EXPECT_EQ(resultado.codigo, 0);
+    EXPECT_LT(resultado.ms, 10000);
+    const std::string registro = Leer(programa / "err1.txt");
+    EXPECT_TRUE(registro.ends_with("PROCESO DE INSTALACION TERMINADO\r\nPUEDE INICIAR EL PROGRAMA Quarvel\r\n"))
+        << registro;
+  }
 }
 
 // The one slow test: whole runs, each ended by Timer2 15 seconds after the work, side by

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QImage>
 #include <QMessageBox>
+#include <new>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -326,6 +327,14 @@ TEST_F(VentanaTest, ElFinSinRegistroMuestraElErrorYTerminaConCero) {
       },
       ::testing::ExitedWithCode(0),
       "caja de error \\[:\\.: Instalación de Quarvel\\] Cannot create file err1\\.txt\\.\n");
+}
+
+// Running out of memory is shown with the runtime's message, like any other error.
+TEST_F(VentanaTest, SinMemoriaLaCajaDiceOutOfMemory) {
+  const CajaVista caja = ConCajas([] { Application::Protected([] { throw std::bad_alloc(); }); });
+  EXPECT_EQ(caja.veces, 1);
+  EXPECT_EQ(caja.texto, QStringLiteral("Out of memory."));
+  EXPECT_EQ(caja.icono, QMessageBox::Critical);
 }
 
 TEST_F(VentanaTest, F1AbreElArchivoDeAyudaCuandoExiste) {

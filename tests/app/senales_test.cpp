@@ -1,0 +1,181 @@
+// Pluvarc as a real process ended by an end signal: idle it exits as after a close; in a
+// run it stops after its station with every output flushed and closed, in whole lines.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lineas_resultado.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Lineas = std::vector<std::string>;
+
+std::string Leer(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The file's lines; it must be whole CR LF lines without a NUL.
+Lineas LineasEnteras(const fs::path& p) {
+  const std::string texto = Leer(p);
+  EXPECT_EQ(texto.find('\0'), std::string::npos) << p;
+  Lineas lineas;
+  std::size_t inicio = 0;
+  for (std::size_t fin; (fin = texto.find("\r\n", inicio)) != std::string::npos; inicio = fin + 2)
+    lineas.push_back(texto.substr(inicio, fin - inicio));
+  EXPECT_EQ(inicio, texto.size()) << p << " ends in the middle of a line";
+  return lineas;
+}
+
+bool EmpiezaCon(const Lineas& lineas, std::span<const std::string_view> cabeza) {
+  return lineas.size() >= cabeza.size() && std::equal(cabeza.begin(), cabeza.end(), lineas.begin());
+}
+
+// A program started in `carpeta` on the offscreen platform, drive C in `unidadC`.
+class Proceso {
+ public:
+  Proceso(const fs::path& programa, const std::vector<std::string>& argumentos, const fs::path& carpeta,
+          const fs::path& unidadC) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      if (::chdir(carpeta.c_str()) != 0) ::_exit(120);
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::setenv("QUARVEL_DRIVE_C", unidadC.c_str(), 1);
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+      std::vector<char*> argv{const_cast<char*>(programa.c_str())};
+      for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(programa.c_str(), argv.data());
+      ::_exit(121);
+    }
+  }
+  ~Proceso() {
+    if (pid_ > 0 && !terminado_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  // True once the program catches the signal (its handler is in place).
+  bool Atrapa(int senal) const {
+    std::ifstream estado("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string linea; std::getline(estado, linea);)
+      if (linea.starts_with("SigCgt:")) return (std::stoull(linea.substr(7), nullptr, 16) >> (senal - 1)) & 1;
+    return false;
+  }
+  bool Vive() {
+    if (terminado_) return false;
+    if (::waitpid(pid_, &estado_, WNOHANG) == pid_) terminado_ = true;
+    return !terminado_;
+  }
+  void Senal(int senal) const { ::kill(pid_, senal); }
+  // The exit code, or -1 when the process did not exit by itself within `espera`.
+  int Codigo(std::chrono::milliseconds espera) {
+    const auto limite = std::chrono::steady_clock::now() + espera;
+    while (Vive() && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(10ms);
+    if (!terminado_ || !WIFEXITED(estado_)) return -1;
+    return WEXITSTATUS(estado_);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int estado_ = 0;
+  bool terminado_ = false;
+};
+
+template <class Condicion>
+bool EsperarQue(Condicion&& condicion, std::chrono::milliseconds espera) {
+  const auto limite = std::chrono::steady_clock::now() + espera;
+  while (!condicion()) {
+    if (std::chrono::steady_clock::now() > limite) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+constexpr int kEstaciones = 5000;
+
+class SenalesTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    std::string plantilla = (fs::temp_directory_path() / "quarvel_senales_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(plantilla.data()), nullptr);
+    raiz_ = plantilla;
+    fs::create_directories(Datos());
+    fs::create_directories(Trabajo());
+    for (int i = 1; i <= 10; ++i) {
+      const std::string nombre = "pa" + std::to_string(i) + ".jpg";
+      fs::copy_file(fs::path(QUARVEL_SUPPLIED) / nombre, Trabajo() / nombre);
+    }
+    std::ofstream datos(Datos() / "datos1.txt", std::ios::binary);
+    datos << "Estacion,T1,T2,T3,T4,T5,T6,T7,T8,T9,T10,T11,T12,P1,P2,P3,P4,P5,P6,P7,P8,P9,P10,P11,P12,Nombre\r\n";
+    for (int i = 1; i <= kEstaciones; ++i)
+      datos << i << ",20.1,21.5,23.4,25.6,27.2,27.5,27.1,27,26.6,25.1,22.8,20.9,"
+                    "28,22,18,20,75,140,130,145,170,95,35,30,Estacion " << i << "\r\n";
+  }
+  void TearDown() override { fs::remove_all(raiz_); }
+  fs::path UnidadC() const { return raiz_ / "c"; }
+  fs::path Datos() const { return UnidadC() / "zarm" / "quarvel2"; }
+  fs::path Trabajo() const { return raiz_ / "w"; }
+  fs::path raiz_;
+};
+
+// Idle, with arguments that Qt would take as its options (a missing platform plugin, a
+// plugin folder): the program ignores them, and the signal ends it with exit code 0.
+TEST_P(SenalesTest, IdlePluvarcEndsAsAfterAClose) {
+  Proceso pluvarc(PLUVARC_BINARIO, {"-platform", "nosuch", "-platformpluginpath", raiz_.string()}, Trabajo(),
+                  UnidadC());
+  ASSERT_TRUE(EsperarQue([&] { return pluvarc.Atrapa(GetParam()) || !pluvarc.Vive(); }, 20s));
+  ASSERT_TRUE(pluvarc.Vive()) << "ended before the signal";
+  pluvarc.Senal(GetParam());
+  EXPECT_EQ(pluvarc.Codigo(10s), 0);
+  EXPECT_FALSE(fs::exists(Trabajo() / "resul1.htm"));
+}
+
+// In a run with climograms: the run stops after its station, and each output holds its
+// head and whole lines up to that station.
+TEST_P(SenalesTest, RunStopsAfterItsStationWithEveryOutputClosed) {
+  Proceso pluvarc(PLUVARC_CONDUCIDO, {}, Trabajo(), UnidadC());
+  ASSERT_TRUE(EsperarQue([&] { return fs::exists(Trabajo() / "clgr20.jpg") || !pluvarc.Vive(); }, 60s));
+  ASSERT_TRUE(pluvarc.Vive());
+  pluvarc.Senal(GetParam());
+  EXPECT_EQ(pluvarc.Codigo(20s), 0);
+
+  const Lineas resul2 = LineasEnteras(Trabajo() / "resul2.htm");
+  const Lineas resul1Htm = LineasEnteras(Trabajo() / "resul1.htm");
+  const Lineas txt = LineasEnteras(Datos() / "resul1.txt");
+  const Lineas csv = LineasEnteras(Datos() / "resul1.csv");
+  ASSERT_TRUE(EmpiezaCon(resul2, CabeceraPagina()));
+  ASSERT_TRUE(EmpiezaCon(resul1Htm, CabeceraPagina()));
+  const std::size_t estaciones = resul2.size() - CabeceraPagina().size();
+  EXPECT_GE(estaciones, 20u);
+  EXPECT_LT(estaciones, static_cast<std::size_t>(kEstaciones)) << "stopped in the run";
+  for (std::size_t i = 0; i < estaciones; ++i)
+    ASSERT_EQ(resul2[CabeceraPagina().size() + i], LineaEnlaceClimograma(static_cast<std::int32_t>(i + 1)));
+  EXPECT_EQ(txt.size(), estaciones);
+  EXPECT_EQ(csv, txt);
+  EXPECT_EQ(resul1Htm.size(), CabeceraPagina().size() + PreambuloResultados().size() + estaciones);
+  EXPECT_FALSE(fs::exists(Trabajo() / ("clgr" + std::to_string(estaciones) + ".bmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Senales, SenalesTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM"
+                                              : info.param == SIGINT ? "SIGINT"
+                                                                     : "SIGHUP");
+                         });
+
+}  // namespace
