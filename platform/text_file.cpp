@@ -51,6 +51,34 @@ void AppendWithoutCr(std::string& line, const char* p, std::size_t n) {
   }
 }
 
+// HoldAndEmpty's answer when another writer holds the file.
+constexpr int kHeldElsewhere = -1;
+
+// A file created for writing is not shared for writing: the writer holds the whole file
+// with a write lock until it closes it (or its process ends), and a second writer, in this
+// process or another, is refused. The lock is an open file description lock
+// (F_OFD_SETLK): it belongs to this writer's open file, so it also refuses a second
+// writer in the same process, and closing some other descriptor of the same file (a
+// reader of it, another writer) does not drop it, as it would drop a POSIX record lock.
+// flock() is per open file too, but on NFS it turns into a POSIX lock and loses both.
+// Only plain files are held and emptied: O_TRUNC never touched devices or pipes either.
+// Returns 0, kHeldElsewhere, or the errno of a failure.
+int HoldAndEmpty(int fd) noexcept {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return 0;
+  struct flock lock{};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;  // l_start 0 and l_len 0: the whole file, however it grows
+  if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    if (errno == EAGAIN || errno == EACCES) return kHeldElsewhere;
+    // A file system without locks (ENOLCK, EINVAL): written as before, without the hold.
+    if (errno != ENOLCK && errno != EINVAL && errno != EOPNOTSUPP) return errno;
+  }
+  if (::ftruncate(fd, 0) != 0) return errno;
+  return 0;
+}
+
 }  // namespace
 
 TextReader::TextReader(std::string_view windowsName) {
@@ -122,9 +150,16 @@ void TextReader::Close() {
 
 TextWriter::TextWriter(std::string_view windowsName) {
   // A pipe that nobody reads would block a plain open for ever: O_NONBLOCK makes it fail
-  // at once (ENXIO). Writes block again, as they do on files.
-  fd_ = ::open(HostPath(windowsName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  // at once (ENXIO). Writes block again, as they do on files. No O_TRUNC: a file that
+  // another writer holds must come out of a refused creation unchanged, so the file is
+  // emptied only once this writer holds it.
+  fd_ = ::open(HostPath(windowsName).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd_ < 0) ThrowErrno();
+  if (const int error = HoldAndEmpty(fd_)) {
+    ::close(std::exchange(fd_, -1));
+    if (error == kHeldElsewhere) throw EInOutError(kSharingViolation);
+    ThrowInOutErrorFromErrno(error);
+  }
   const int flags = ::fcntl(fd_, F_GETFL);
   if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
   buffer_.reserve(kBlock + 256);

@@ -43,6 +43,9 @@ class TextReader {
 // a failed write raises EInOutError when the buffer reaches the disk (at the latest in
 // Close). The destructor flushes and closes without raising, so that nothing written so
 // far is lost when an error ends a run.
+// A writer holds its file for itself until it is closed, destroyed or its process ends:
+// creating a file that another writer holds, in any process, raises
+// EInOutError(kSharingViolation) ("I/O error 32") and leaves that file as it is.
 class TextWriter {
  public:
   TextWriter() = default;

@@ -125,11 +125,7 @@ class Corrida {
     AgregarLineaResultado(lineaResultado_, estacion_, resultado_);
     resul1Txt_.WriteLine(lineaResultado_);
     resul1Csv_.WriteLine(lineaResultado_);
-    // Only names holding "&", "<" or ">" need their page line made apart.
-    if (lineaResultado_.find_first_of("&<>") == std::string::npos)
-      resul1Htm_.WriteLine(lineaResultado_);
-    else
-      resul1Htm_.WriteLine(LineaResultadoHtml(estacion_, resultado_));
+    resul1Htm_.WriteLine(LineaPagina(lineaResultado_, lineaPagina_));
     AgregarLineaLista();
     if (form_.CB_climograma->isChecked())
       CrearClimograma(*form_.CLIMO2, estacion_, resultado_.FormulaClima, resul2_);
@@ -190,6 +186,7 @@ class Corrida {
   std::int64_t NumeroLinea_ = 0;
   std::string linea_;
   std::string lineaResultado_;
+  std::string lineaPagina_;  // the page line, when it differs from the result line
   plat::TextWriter resul2_;
   plat::TextWriter resul1Htm_;
   plat::TextWriter resul1Txt_;

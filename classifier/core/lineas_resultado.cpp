@@ -41,6 +41,15 @@ void AgregarLinea(std::string& s, std::string_view separador, const Estacion& e,
   s.append(e.NombreEstacion);
 }
 
+// Whether the line holds "&", "<" or ">". One pass that looks at every byte once and
+// does not stop early, so the compiler turns it into vector compares: every station's
+// line is checked, and nearly none holds one.
+bool TieneMarcado(std::string_view linea) {
+  unsigned char hay = 0;
+  for (const char c : linea) hay |= static_cast<unsigned char>((c == '&') | (c == '<') | (c == '>'));
+  return hay != 0;
+}
+
 constexpr std::string_view kCabecera[] = {
     "<html>",
     "<head>",
@@ -114,19 +123,25 @@ std::string LineaLista(const Estacion& estacion, const ResultadoClima& resultado
   return s;
 }
 
-std::string LineaResultadoHtml(const Estacion& estacion, const ResultadoClima& resultado) {
-  const std::string linea = LineaResultado(estacion, resultado);
-  std::string s;
-  s.reserve(linea.size());
-  for (const char c : linea) {
+std::string_view LineaPagina(std::string_view lineaResultado, std::string& escapada) {
+  if (!TieneMarcado(lineaResultado)) return lineaResultado;
+  escapada.clear();
+  escapada.reserve(lineaResultado.size() + 16);
+  for (const char c : lineaResultado) {
     switch (c) {
-      case '&': s.append("&amp;"); break;
-      case '<': s.append("&lt;"); break;
-      case '>': s.append("&gt;"); break;
-      default: s.push_back(c);
+      case '&': escapada.append("&amp;"); break;
+      case '<': escapada.append("&lt;"); break;
+      case '>': escapada.append("&gt;"); break;
+      default: escapada.push_back(c);
     }
   }
-  return s;
+  return escapada;
+}
+
+std::string LineaResultadoHtml(const Estacion& estacion, const ResultadoClima& resultado) {
+  const std::string linea = LineaResultado(estacion, resultado);
+  std::string escapada;
+  return std::string(LineaPagina(linea, escapada));
 }
 
 std::span<const std::string_view> CabeceraPagina() { return kCabecera; }

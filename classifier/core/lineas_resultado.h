@@ -16,6 +16,10 @@ std::string LineaResultado(const Estacion& estacion, const ResultadoClima& resul
 std::string LineaLista(const Estacion& estacion, const ResultadoClima& resultado);
 // The result line as the results page holds it: "&", "<" and ">" escaped.
 std::string LineaResultadoHtml(const Estacion& estacion, const ResultadoClima& resultado);
+// The results page's line for a result line already made: the line itself when it holds
+// none of "&", "<" and ">" (the usual case, at no copy), else the escaped line, made in
+// `escapada`. The view is valid while both arguments are unchanged.
+std::string_view LineaPagina(std::string_view lineaResultado, std::string& escapada);
 
 // The 14 head lines of both pages, the 5 preamble lines of the results page, and the 11
 // tail lines of both pages (each exactly 61 bytes).

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -407,6 +408,45 @@ TEST_F(Robustez, ArithmeticErrorStopsAtItsStationAndRecovers) {
     EXPECT_EQ(form_->ProgressBar1->value(), 33);
   }
   EsperarCorridaCompleta(Estaciones(2));
+}
+
+// Two windows on one folder: a second window, in its own process, started while the
+// first one's run writes its outputs, finds them held. Its run stops with "I/O error 32."
+// and changes none of them; the first run's outputs come out as a run alone writes them,
+// and the next run in the first window creates them again.
+TEST_F(Robustez, SecondWindowFindsTheOutputsHeld) {
+  EscribirDatos(Estaciones(50));
+  Calcular();
+  ASSERT_TRUE(errores_.empty());
+  Lineas sola[kSalidas];
+  for (int s = 0; s < kSalidas; ++s) sola[s] = Enmascarar(LineasDe(Ruta(Salida(s))));
+  const Lineas listaSola = Enmascarar(LineasLista(*form_));
+
+  QString segunda;
+  EntreLasPasadas([&](const fs::path& datos) {
+    // The second window reads more stations: any line of its run in an output would show.
+    const std::string propios = Leer(datos);
+    EscribirDatos(Estaciones(200));
+    QProcess proceso;
+    proceso.start(QUARVEL_SEGUNDA_VENTANA, {});
+    EXPECT_TRUE(proceso.waitForFinished(60000));
+    EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(proceso.exitCode(), 0);
+    segunda = QString::fromUtf8(proceso.readAllStandardOutput());
+    Escribir(datos, propios);
+  });
+  errores_.clear();
+  Calcular();
+
+  EXPECT_EQ(segunda, "I/O error 32.\n");
+  EXPECT_TRUE(errores_.empty());
+  for (int s = 0; s < kSalidas; ++s) {
+    const Lineas salida = Enmascarar(LineasDe(Ruta(Salida(s))));
+    EXPECT_TRUE(salida == sola[s]) << kNombres[s] << ": " << salida.size() << " lines, " << sola[s].size()
+                                   << " after a run alone";
+  }
+  EXPECT_TRUE(Enmascarar(LineasLista(*form_)) == listaSola);
+  EsperarCorridaCompleta(Estaciones(3));
 }
 
 // Bytes the run does not interpret reach resul1.txt, resul1.csv and resul1.htm unchanged:

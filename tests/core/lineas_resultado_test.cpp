@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "cp1252.h"
 #include "errors.h"
@@ -71,6 +72,64 @@ TEST(LineaResultadoHtml, EscapesMarkupOnly) {
   EXPECT_EQ(LineaResultadoHtml(e, r),
             "      42     *Cb *P/T &gt; 55.3* * &lt;script&gt;alert(1)&lt;/script&gt; &amp; " + std::string(kMerida));
   EXPECT_EQ(LineaResultado(e, r), "      42     *Cb *P/T > 55.3* * <script>alert(1)</script> & " + std::string(kMerida));
+}
+
+// The page line of a result line: the line itself, uncopied, when it needs no escape.
+struct CasoPagina {
+  const char* nombre;
+  std::string linea;
+  std::string pagina;
+};
+
+std::string Todos256Menos(std::string_view fuera) {
+  std::string s;
+  for (int b = 0; b < 256; ++b)
+    if (fuera.find(static_cast<char>(b)) == std::string_view::npos) s += static_cast<char>(b);
+  return s;
+}
+
+TEST(LineaPagina, EscapesOnlyWhereNeeded) {
+  const std::string largo(100000, 'x');
+  const std::string comun = "       1     *Cb *P/T = 55.3* * " + std::string(kMerida);
+  const CasoPagina casos[] = {
+      {"Vacia", "", ""},
+      {"SinMarcado", comun, comun},
+      {"OtrosBytes", Todos256Menos("&<>"), Todos256Menos("&<>")},
+      {"AmpersandPrimero", "&x", "&amp;x"},
+      {"MenorPrimero", "<x", "&lt;x"},
+      {"MayorPrimero", ">x", "&gt;x"},
+      {"AmpersandUltimo", "x&", "x&amp;"},
+      {"MenorUltimo", "x<", "x&lt;"},
+      {"MayorUltimo", "x>", "x&gt;"},
+      {"SoloMarcado", "&<>", "&amp;&lt;&gt;"},
+      {"YaEscapado", "&amp;", "&amp;amp;"},
+      {"LargoSin", largo, largo},
+      {"LargoMayorAlFinal", largo + ">", largo + "&gt;"},
+      {"LargoAmpersandAlPrincipio", "&" + largo, "&amp;" + largo},
+  };
+  for (const auto& [nombre, linea, pagina] : casos) {
+    SCOPED_TRACE(nombre);
+    std::string escapada = "previo";
+    const std::string_view vista = LineaPagina(linea, escapada);
+    EXPECT_TRUE(vista == pagina);
+    if (linea == pagina) {
+      EXPECT_EQ(vista.data(), linea.data()) << "copied";
+    }
+  }
+}
+
+// One marked byte at every place of lines up to 80 bytes: the check sees every position,
+// wherever the line's length leaves it after whole blocks of bytes.
+TEST(LineaPagina, SeesAMarkAtEveryPosition) {
+  std::string escapada;
+  for (std::size_t largo = 1; largo <= 80; ++largo)
+    for (std::size_t i = 0; i < largo; ++i)
+      for (const auto& [marca, entidad] : {std::pair{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}}) {
+        std::string linea(largo, 'a');
+        linea[i] = marca;
+        const std::string esperada = std::string(i, 'a') + entidad + std::string(largo - i - 1, 'a');
+        ASSERT_EQ(LineaPagina(linea, escapada), esperada) << largo << " " << i;
+      }
 }
 
 // ---------------------------------------------------------------- fixed page lines

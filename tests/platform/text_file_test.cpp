@@ -1,6 +1,8 @@
 #include "text_file.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -153,6 +155,58 @@ TEST_F(TextFiles, DestructorKeepsWhatWasWrittenAndNeverThrows) {
     plat::TextWriter writer("C:\\lleno.txt");
     writer.WriteLine("perdido");
   });
+}
+
+// A second writer of a held file is refused with the system's sharing violation.
+void ExpectHeld(const char* name) {
+  SCOPED_TRACE(name);
+  try {
+    plat::TextWriter second(name);
+    ADD_FAILURE() << "a second writer created the held file";
+  } catch (const plat::EInOutError& e) {
+    EXPECT_EQ(e.ErrorCode(), 32);
+    EXPECT_STREQ(e.what(), "I/O error 32");
+  }
+}
+
+// The code a writer of `name` gets in another process (0: created).
+int CodeInOtherProcess(const char* name) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(CodeOf([name] { plat::TextWriter writer(name); }));
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(TextFiles, WriterHoldsItsFileUntilItIsClosed) {
+  const std::string path = driveC_ + "/resul1.txt";
+  plat::TextWriter first("C:\\resul1.txt");
+  first.WriteLine("primera corrida, ya en el disco");
+  first.Flush();
+
+  ExpectHeld("C:\\resul1.txt");
+  EXPECT_EQ(CodeInOtherProcess("C:\\resul1.txt"), 32);
+  EXPECT_EQ(ReadBytes(path), "primera corrida, ya en el disco\r\n");  // not emptied by the refused writers
+
+  // Closing another descriptor of the file (a reader of it) keeps the hold, and so does a move.
+  plat::TextReader reader("C:\\resul1.txt");
+  reader.Close();
+  first.WriteLine("sigue");
+  plat::TextWriter moved(std::move(first));
+  ExpectHeld("C:\\resul1.txt");
+  moved.Close();
+  EXPECT_EQ(ReadBytes(path), "primera corrida, ya en el disco\r\nsigue\r\n");
+
+  // Closed, the file is free: the next writer empties it; its destructor frees it again.
+  EXPECT_EQ(CodeInOtherProcess("C:\\resul1.txt"), 0);
+  {
+    plat::TextWriter second("C:\\resul1.txt");
+    second.WriteLine("segunda");
+  }
+  EXPECT_EQ(ReadBytes(path), "segunda\r\n");
+  plat::TextWriter third("C:\\resul1.txt");
+  third.Close();
+  EXPECT_EQ(ReadBytes(path), "");
 }
 
 }  // namespace
