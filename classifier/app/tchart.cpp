@@ -54,10 +54,25 @@ QFont FuenteEjes() {
   return font;
 }
 
-QImage ImagenDe(const plat::RgbPicture& picture) {
-  return QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
-                QImage::Format_RGB888)
-      .convertToFormat(QImage::Format_RGB32);
+// The decoded pixels (blue, green, red, 255: RGB32's layout) become the image's own,
+// without a copy.
+QImage ImagenDe(plat::RgbPicture&& picture) {
+  auto* pixels = new std::vector<std::uint8_t>(std::move(picture.rgb));
+  QImage image(pixels->data(), picture.width, picture.height, picture.width * 4, QImage::Format_RGB32,
+               [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, pixels);
+  if (image.isNull()) delete pixels;
+  return image;
+}
+
+// Decoding for a plot area; a chart not yet given a size takes the picture's own size.
+plat::DecodeOptions DecodificarPara(QSize area) {
+  plat::DecodeOptions options;
+  if (!area.isEmpty()) {
+    options.coverWidth = area.width();
+    options.coverHeight = area.height();
+  }
+  options.order = plat::PixelOrder::kBgrx;
+  return options;
 }
 
 // What identifies one version of a file: when it changes, the picture is read again.
@@ -79,12 +94,21 @@ bool SelloDe(const std::string& hostPath, Sello& sello) {
 
 }  // namespace
 
-// A decoded background picture and its copy stretched to the plot area's last size.
+// A background picture decoded at the smallest scale that covers the plot area it was
+// loaded for, and its copy stretched to the plot area's last size.
 struct TChart::BackPicture {
   std::string hostPath;  // empty for the design picture
   Sello sello;
+  QSize cubre;           // the area the decode was asked to cover
   QImage source;
   QImage scaled;
+
+  // Whether it serves an area of this size without decoding again: decoded for an area
+  // at least as large, or already at the picture's own size.
+  bool Sirve(QSize area) const {
+    return (cubre.width() >= area.width() && cubre.height() >= area.height()) ||
+           (source.width() < cubre.width() || source.height() < cubre.height());
+  }
 
   const QImage& ScaledTo(QSize size) {
     if (scaled.size() != size)
@@ -228,8 +252,11 @@ TChart::TChart(QWidget* parent)
   if (diseno.open(QIODevice::ReadOnly)) {
     const QByteArray bytes = diseno.readAll();
     auto picture = std::make_shared<BackPicture>();
+    plat::DecodeOptions options;
+    options.order = plat::PixelOrder::kBgrx;
     picture->source = ImagenDe(plat::DecodeJpeg(
-        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())}));
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())},
+        options));
     back_ = std::move(picture);
   }
 }
@@ -238,10 +265,11 @@ TChart::~TChart() = default;
 
 void TChart::LoadBackImage(std::string_view windowsName) {
   const std::string hostPath = plat::HostPath(windowsName);
+  const QSize area = AreaFondo();
   Sello sello;
   const bool hay = SelloDe(hostPath, sello);
   for (const auto& picture : loaded_) {
-    if (picture->hostPath == hostPath && hay && picture->sello == sello) {
+    if (picture->hostPath == hostPath && hay && picture->sello == sello && picture->Sirve(area)) {
       back_ = picture;
       Changed();
       return;
@@ -251,11 +279,19 @@ void TChart::LoadBackImage(std::string_view windowsName) {
   auto picture = std::make_shared<BackPicture>();
   picture->hostPath = hostPath;
   picture->sello = sello;
-  picture->source = ImagenDe(plat::LoadJpegFile(windowsName));
+  picture->cubre = area;
+  picture->source = ImagenDe(plat::LoadJpegFile(windowsName, DecodificarPara(area)));
   std::erase_if(loaded_, [&](const auto& p) { return p->hostPath == hostPath; });
   loaded_.push_back(picture);
   back_ = std::move(picture);
   Changed();
+}
+
+QSize TChart::AreaFondo() {
+  // The fixed axis margins keep the area from one station to the next; it is laid out
+  // again only when the client area has changed since the last drawing.
+  if (areaPara_ != ClientSize()) Render();
+  return area_;
 }
 
 void TChart::ClearTitle() {
@@ -330,6 +366,8 @@ void TChart::Render() {
 
   QCPPainter painter(&image_);
   plot_->toPainter(&painter, size.width(), size.height());
+  areaPara_ = size;
+  area_ = plot_->axisRect()->rect().size();
 }
 
 void TChart::SaveToBitmapFile(std::string_view windowsName) {
