@@ -64,7 +64,16 @@ QImage ImagenDe(plat::RgbPicture&& picture) {
   return image;
 }
 
+// The copies made from a decoded picture for an area: the reduced picture kept (at most
+// twice the area each way), the stretched picture and Qt's work while stretching.
+std::size_t BytesCopias(QSize area) {
+  return std::size_t{8} * 4 * static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) +
+         (std::size_t{1} << 20);
+}
+
 // Decoding for a plot area; a chart not yet given a size takes the picture's own size.
+// The decoder's budget leaves room for the copies, so that a load holds no more than
+// plat::kJpegDecodeBudget in all.
 plat::DecodeOptions DecodificarPara(QSize area) {
   plat::DecodeOptions options;
   if (!area.isEmpty()) {
@@ -72,7 +81,19 @@ plat::DecodeOptions DecodificarPara(QSize area) {
     options.coverHeight = area.height();
   }
   options.order = plat::PixelOrder::kBgrx;
+  options.memoryBudget = plat::kJpegDecodeBudget - std::min(BytesCopias(area), plat::kJpegDecodeBudget / 2);
   return options;
+}
+
+// A decoded picture more than twice the area's size either way is reduced to that, so a
+// kept picture costs a few times the area whatever its file; the margin keeps it sharp
+// when the area changes a little (a title of another number of lines).
+QImage Reducida(QImage picture, QSize area) {
+  const QSize limite = area * 2;
+  if (area.isEmpty() || (picture.width() <= limite.width() && picture.height() <= limite.height()))
+    return picture;
+  return picture.scaled(picture.size().boundedTo(limite), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 // What identifies one version of a file: when it changes, the picture is read again.
@@ -95,7 +116,8 @@ bool SelloDe(const std::string& hostPath, Sello& sello) {
 }  // namespace
 
 // A background picture decoded at the smallest scale that covers the plot area it was
-// loaded for, and its copy stretched to the plot area's last size.
+// loaded for (reduced to at most twice that area), and its copy stretched to the plot
+// area's last size.
 struct TChart::BackPicture {
   std::string hostPath;  // empty for the design picture
   Sello sello;
@@ -104,7 +126,7 @@ struct TChart::BackPicture {
   QImage scaled;
 
   // Whether it serves an area of this size without decoding again: decoded for an area
-  // at least as large, or already at the picture's own size.
+  // at least as large, or at the picture's own size, smaller than the area it was for.
   bool Sirve(QSize area) const {
     return (cubre.width() >= area.width() && cubre.height() >= area.height()) ||
            (source.width() < cubre.width() || source.height() < cubre.height());
@@ -280,7 +302,7 @@ void TChart::LoadBackImage(std::string_view windowsName) {
   picture->hostPath = hostPath;
   picture->sello = sello;
   picture->cubre = area;
-  picture->source = ImagenDe(plat::LoadJpegFile(windowsName, DecodificarPara(area)));
+  picture->source = Reducida(ImagenDe(plat::LoadJpegFile(windowsName, DecodificarPara(area))), area);
   std::erase_if(loaded_, [&](const auto& p) { return p->hostPath == hostPath; });
   loaded_.push_back(picture);
   back_ = std::move(picture);
