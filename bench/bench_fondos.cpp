@@ -142,6 +142,18 @@ BENCHMARK_CAPTURE(BM_Fondos, cabecera65500, std::string("cabecera65500"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
+// Keeps each case's counters for the summary against the run without pictures.
+class Informe : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      for (const auto& [clave, valor] : run.counters) medidas[run.benchmark_name()][clave] = valor.value;
+    }
+  }
+  std::map<std::string, std::map<std::string, double>> medidas;
+};
+
 // A photo-like picture (smooth shading with a fine texture) written row by row, so that
 // making it takes little memory.
 void EscribirFoto(const fs::path& path, int lado) {
@@ -221,7 +233,20 @@ int main(int argc, char** argv) {
   Fondos(gCarpeta / "cabecera65500", gCarpeta / "falsa.jpg");
   std::printf("photo file: %.1f MB\n", static_cast<double>(fs::file_size(gCarpeta / "foto.jpg")) / 1e6);
 
-  benchmark::RunSpecifiedBenchmarks();
+  Informe informe;
+  benchmark::RunSpecifiedBenchmarks(&informe);
+  const auto base = informe.medidas.find("BM_Fondos/sin_fondos/iterations:2");
+  if (base != informe.medidas.end()) {
+    std::printf("\n%-16s %9s %12s %14s %9s %15s %9s\n", "case", "peak MB", "above base", "ms first 3", "ratio",
+                "ms cached", "ratio");
+    for (auto& [nombre, m] : informe.medidas) {
+      auto& b = base->second;
+      std::printf("%-16s %9.1f %12.1f %14.2f %9.2f %15.2f %9.2f%s\n",
+                  nombre.substr(10, nombre.find('/', 10) - 10).c_str(), m["pico_MB"], m["pico_MB"] - b["pico_MB"],
+                  m["ms_primeros"], m["ms_primeros"] / b["ms_primeros"], m["ms_siguientes"],
+                  m["ms_siguientes"] / b["ms_siguientes"], m["errores"] != 0 ? "  (climograms failed)" : "");
+    }
+  }
   fs::remove_all(gCarpeta);
   benchmark::Shutdown();
   return 0;
