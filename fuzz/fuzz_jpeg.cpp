@@ -17,7 +17,7 @@
 namespace {
 
 // A small budget keeps each run quick; the refusals it causes are part of what is tested.
-constexpr std::size_t kBudget = std::size_t{32} << 20;
+constexpr std::size_t kBudget = std::size_t{4} << 20;
 std::string gFile;
 
 struct Result {
