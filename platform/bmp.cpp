@@ -58,9 +58,9 @@ void Bitmap24::SaveToFile(std::string_view windowsName) const {
   WriteWholeFile(windowsName, file_);
 }
 
-void Bitmap24::LoadFromFile(std::string_view windowsName) {
-  std::vector<std::uint8_t> data = ReadWholeFile(windowsName);
+void Bitmap24::LoadFromFile(std::string_view windowsName) { LoadFromBytes(ReadWholeFile(windowsName)); }
 
+void Bitmap24::LoadFromBytes(std::vector<std::uint8_t> data) {
   if (data.size() < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M')
     throw EInvalidGraphic();
   const std::uint8_t* info = data.data() + kFileHeaderSize;

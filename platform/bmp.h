@@ -40,6 +40,9 @@ class Bitmap24 {
   // EFOpenError(name) when the file cannot be opened or read, EInvalidGraphic when it is
   // not a 24-bit uncompressed bitmap. Top-down files (negative height) are accepted.
   void LoadFromFile(std::string_view windowsName);
+  // The same from a file's bytes in memory: EInvalidGraphic when they are not a 24-bit
+  // uncompressed bitmap.
+  void LoadFromBytes(std::vector<std::uint8_t> data);
 
   static constexpr std::size_t kPixelOffset = 54;  // file header 14 + info header 40
 

@@ -1,11 +1,14 @@
 #include "jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "whole_file.h"
 
@@ -33,8 +36,79 @@ void InitErrors(ErrorManager& err) {
   err.pub.output_message = OutputMessage;
 }
 
-// Decodes into `out`; returns 0 or the fatal error's message number.
-int Decompress(const std::uint8_t* data, std::size_t size, RgbPicture* out) {
+// Where the compressed bytes come from: memory, or a file read in pieces. The source
+// manager of a file works like libjpeg's stdio source (an empty file is an error, a file
+// cut short warns and ends in an inserted EOI), and remembers a read error for the caller.
+struct FileSource {
+  jpeg_source_mgr pub;
+  InputFile* file;
+  bool started = false;
+  bool readFailed = false;
+  JOCTET buffer[64 * 1024];
+};
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr d) {
+  auto* src = reinterpret_cast<FileSource*>(d->src);
+  std::ptrdiff_t n = src->file->Read(src->buffer, sizeof src->buffer);
+  if (n < 0) {
+    src->readFailed = true;
+    n = 0;
+  }
+  if (n == 0) {
+    if (!src->started) ERREXIT(d, JERR_INPUT_EMPTY);
+    WARNMS(d, JWRN_JPEG_EOF);
+    src->buffer[0] = 0xFF;
+    src->buffer[1] = JPEG_EOI;
+    n = 2;
+  }
+  src->pub.next_input_byte = src->buffer;
+  src->pub.bytes_in_buffer = static_cast<std::size_t>(n);
+  src->started = true;
+  return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr d, long count) {
+  jpeg_source_mgr* src = d->src;
+  if (count <= 0) return;
+  while (count > static_cast<long>(src->bytes_in_buffer)) {
+    count -= static_cast<long>(src->bytes_in_buffer);
+    FillInputBuffer(d);
+  }
+  src->next_input_byte += count;
+  src->bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void AttachFile(j_decompress_ptr d, FileSource* src) {
+  src->pub.init_source = InitSource;
+  src->pub.fill_input_buffer = FillInputBuffer;
+  src->pub.skip_input_data = SkipInputData;
+  src->pub.resync_to_restart = jpeg_resync_to_restart;
+  src->pub.term_source = TermSource;
+  src->pub.bytes_in_buffer = 0;
+  src->pub.next_input_byte = nullptr;
+  d->src = &src->pub;
+}
+
+// The smallest scaling M/8 whose output covers the size asked for (8/8 when none does).
+void ChooseScale(j_decompress_ptr d, const DecodeOptions& options) {
+  if (options.coverWidth <= 0 && options.coverHeight <= 0) return;
+  d->scale_denom = 8;
+  for (unsigned m = 1; m <= 8; ++m) {
+    d->scale_num = m;
+    jpeg_calc_output_dimensions(d);
+    if (d->output_width >= static_cast<JDIMENSION>(std::max(options.coverWidth, 0)) &&
+        d->output_height >= static_cast<JDIMENSION>(std::max(options.coverHeight, 0)))
+      return;
+  }
+}
+
+// Decodes into `out`; returns 0 or the fatal error's message number. `file` is null for
+// data in memory.
+int Decompress(std::span<const std::uint8_t> data, FileSource* file, const DecodeOptions& options,
+               RgbPicture* out) {
   jpeg_decompress_struct d{};  // zeroed: destroying it is harmless at any point
   ErrorManager err;
   InitErrors(err);
@@ -44,15 +118,26 @@ int Decompress(const std::uint8_t* data, std::size_t size, RgbPicture* out) {
     return err.pub.msg_code;
   }
   jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, data, static_cast<unsigned long>(size));
+  if (file) AttachFile(&d, file);
+  else jpeg_mem_src(&d, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&d, TRUE);
-  d.out_color_space = JCS_RGB;
+  const bool bgrx = options.order == PixelOrder::kBgrx;
+  d.out_color_space = bgrx ? JCS_EXT_BGRX : JCS_RGB;
+  ChooseScale(&d, options);
+  jpeg_calc_output_dimensions(&d);
+
+  // The decoded rows come out of the budget first; libjpeg gets the rest, which bounds
+  // its whole-image buffers (a progressive picture keeps every coefficient of the full
+  // size, whatever the scale). Its row buffers are a few rows of the picture's width.
+  const std::uint64_t rowBytes = std::uint64_t{d.output_width} * (bgrx ? 4 : 3);
+  const std::uint64_t pictureBytes = rowBytes * d.output_height;
+  if (pictureBytes >= options.memoryBudget) ERREXIT1(&d, JERR_OUT_OF_MEMORY, 0);
+  d.mem->max_memory_to_use = static_cast<long>(options.memoryBudget - pictureBytes);
   jpeg_start_decompress(&d);
-  const std::size_t rowBytes = static_cast<std::size_t>(d.output_width) * 3;
   out->width = static_cast<int>(d.output_width);
   out->height = static_cast<int>(d.output_height);
   try {
-    out->rgb.resize(rowBytes * d.output_height);
+    out->rgb.resize(static_cast<std::size_t>(pictureBytes));
   } catch (...) {
     jpeg_destroy_decompress(&d);
     throw;
@@ -81,8 +166,10 @@ int Compress(const RowSource& src, JSAMPROW* rows, unsigned char** buffer, unsig
   jpeg_mem_dest(&c, buffer, size);
   c.image_width = static_cast<JDIMENSION>(src.width);
   c.image_height = static_cast<JDIMENSION>(src.height);
-  c.input_components = 3;
-  c.in_color_space = src.order == PixelOrder::kBgr ? JCS_EXT_BGR : JCS_RGB;
+  c.input_components = src.order == PixelOrder::kBgrx ? 4 : 3;
+  c.in_color_space = src.order == PixelOrder::kBgrx ? JCS_EXT_BGRX
+                     : src.order == PixelOrder::kBgr ? JCS_EXT_BGR
+                                                     : JCS_RGB;
   jpeg_set_defaults(&c);  // JFIF 1.01, YCbCr, standard Huffman tables, sequential
   jpeg_set_quality(&c, 90, TRUE);
   c.dct_method = JDCT_FLOAT;
@@ -95,14 +182,21 @@ int Compress(const RowSource& src, JSAMPROW* rows, unsigned char** buffer, unsig
 
 }  // namespace
 
-RgbPicture DecodeJpeg(std::span<const std::uint8_t> data) {
+RgbPicture DecodeJpeg(std::span<const std::uint8_t> data, const DecodeOptions& options) {
   RgbPicture picture;
-  if (const int code = Decompress(data.data(), data.size(), &picture)) throw EJpegError(code);
+  if (const int code = Decompress(data, nullptr, options, &picture)) throw EJpegError(code);
   return picture;
 }
 
-RgbPicture LoadJpegFile(std::string_view windowsName) {
-  return DecodeJpeg(ReadWholeFile(windowsName));
+RgbPicture LoadJpegFile(std::string_view windowsName, const DecodeOptions& options) {
+  InputFile file(windowsName);
+  auto source = std::make_unique<FileSource>();
+  source->file = &file;
+  RgbPicture picture;
+  const int code = Decompress({}, source.get(), options, &picture);
+  if (source->readFailed) throw EFOpenError(windowsName);
+  if (code) throw EJpegError(code);
+  return picture;
 }
 
 std::vector<std::uint8_t> EncodeJpeg(const RowSource& src) {

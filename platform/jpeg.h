@@ -3,6 +3,8 @@
 // the library's defaults with quality 90 (baseline forced) and the floating-point DCT,
 // three components, JFIF 1.01, standard Huffman tables, not progressive. A fatal library
 // error raises EJpegError with the library's message number and never ends the process.
+// Decoding takes a bounded amount of memory whatever a file's header claims, and can give
+// the picture at the smallest of libjpeg's scales (1/8 ... 8/8) that covers a given size.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,16 +15,34 @@
 
 namespace plat {
 
-// A decoded picture: rows top-down, 3 bytes per pixel (red, green, blue), no padding.
+// kRgb and kBgr: 3 bytes per pixel. kBgrx: 4 bytes, blue, green, red, then 255 (the
+// layout of Qt's RGB32 on little-endian machines).
+enum class PixelOrder { kRgb, kBgr, kBgrx };
+
+// A decoded picture: rows top-down, no padding, 3 bytes per pixel (red, green, blue) or,
+// when decoded as kBgrx, 4 bytes per pixel.
 struct RgbPicture {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgb;
 };
 
-enum class PixelOrder { kRgb, kBgr };
+// What a decode may hold at once: libjpeg's own memory and the decoded rows. A picture
+// that needs more is refused with EJpegError(JERR_OUT_OF_MEMORY), or
+// EJpegError(JERR_NO_BACKING_STORE) when libjpeg itself finds its share too small.
+inline constexpr std::size_t kJpegDecodeBudget = std::size_t{256} << 20;
 
-// Rows of 3-byte pixels for the encoder: row y (from the top) starts at
+struct DecodeOptions {
+  // The decoded picture is the smallest of libjpeg's scalings (1/8, 2/8 ... 8/8) that is
+  // at least this wide and this high, or the picture's own size when none is. 0 by 0
+  // means the picture's own size.
+  int coverWidth = 0;
+  int coverHeight = 0;
+  PixelOrder order = PixelOrder::kRgb;  // kRgb or kBgrx
+  std::size_t memoryBudget = kJpegDecodeBudget;
+};
+
+// Rows of pixels for the encoder: row y (from the top) starts at
 // `top + y * stride` (a negative stride walks a bottom-up buffer).
 struct RowSource {
   const std::uint8_t* top = nullptr;
@@ -32,10 +52,13 @@ struct RowSource {
   PixelOrder order = PixelOrder::kRgb;
 };
 
-// Decodes JPEG data; EJpegError when it is not a JPEG image or is damaged beyond use.
-RgbPicture DecodeJpeg(std::span<const std::uint8_t> data);
-// Reads and decodes a file; EFOpenError(name) when it cannot be opened or read.
-RgbPicture LoadJpegFile(std::string_view windowsName);
+// Decodes JPEG data; EJpegError when it is not a JPEG image, is damaged beyond use or
+// needs more memory than the budget. A truncated picture decodes as far as libjpeg
+// recovers it (the rest grey).
+RgbPicture DecodeJpeg(std::span<const std::uint8_t> data, const DecodeOptions& options = {});
+// Decodes a file as it is read (its bytes are never held whole); EFOpenError(name) when
+// it cannot be opened or read.
+RgbPicture LoadJpegFile(std::string_view windowsName, const DecodeOptions& options = {});
 
 // Encodes into memory: the bytes of a complete JPEG file.
 std::vector<std::uint8_t> EncodeJpeg(const RowSource& rows);

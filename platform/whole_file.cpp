@@ -24,15 +24,31 @@ struct Fd {
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(std::string_view windowsName) {
+InputFile::InputFile(std::string_view windowsName) : name_(windowsName) {
   Fd f{::open(HostPath(windowsName).c_str(), O_RDONLY | O_CLOEXEC)};
   struct stat st {};
   if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(windowsName);
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
+  size_ = static_cast<std::size_t>(st.st_size);
+  fd_ = f.fd;
+  f.fd = -1;
+}
+
+InputFile::~InputFile() { ::close(fd_); }
+
+std::ptrdiff_t InputFile::Read(std::uint8_t* buffer, std::size_t size) noexcept {
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, size);
+    if (n < 0 && errno == EINTR) continue;
+    return n < 0 ? -1 : n;
+  }
+}
+
+std::vector<std::uint8_t> ReadWholeFile(std::string_view windowsName) {
+  InputFile file(windowsName);
+  std::vector<std::uint8_t> data(file.Size());
   std::size_t got = 0;
   while (got < data.size()) {
-    const ssize_t n = ::read(f.fd, data.data() + got, data.size() - got);
-    if (n < 0 && errno == EINTR) continue;
+    const std::ptrdiff_t n = file.Read(data.data() + got, data.size() - got);
     if (n < 0) throw EFOpenError(windowsName);
     if (n == 0) break;  // the file shrank meanwhile: keep what is there
     got += static_cast<std::size_t>(n);

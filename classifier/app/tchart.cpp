@@ -54,9 +54,45 @@ QFont FuenteEjes() {
   return font;
 }
 
-QImage ImagenDe(const plat::RgbPicture& picture) {
-  return QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
-                QImage::Format_RGB888)
+// The decoded pixels (blue, green, red, 255: RGB32's layout) become the image's own,
+// without a copy.
+QImage ImagenDe(plat::RgbPicture&& picture) {
+  auto* pixels = new std::vector<std::uint8_t>(std::move(picture.rgb));
+  QImage image(pixels->data(), picture.width, picture.height, picture.width * 4, QImage::Format_RGB32,
+               [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, pixels);
+  if (image.isNull()) delete pixels;
+  return image;
+}
+
+// The copies made from a decoded picture for an area: the reduced picture kept (at most
+// twice the area each way), the stretched picture and Qt's work while stretching.
+std::size_t BytesCopias(QSize area) {
+  return std::size_t{8} * 4 * static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) +
+         (std::size_t{1} << 20);
+}
+
+// Decoding for a plot area; a chart not yet given a size takes the picture's own size.
+// The decoder's budget leaves room for the copies, so that a load holds no more than
+// plat::kJpegDecodeBudget in all.
+plat::DecodeOptions DecodificarPara(QSize area) {
+  plat::DecodeOptions options;
+  if (!area.isEmpty()) {
+    options.coverWidth = area.width();
+    options.coverHeight = area.height();
+  }
+  options.order = plat::PixelOrder::kBgrx;
+  options.memoryBudget = plat::kJpegDecodeBudget - std::min(BytesCopias(area), plat::kJpegDecodeBudget / 2);
+  return options;
+}
+
+// A decoded picture more than twice the area's size either way is reduced to that, so a
+// kept picture costs a few times the area whatever its file; the margin keeps it sharp
+// when the area changes a little (a title of another number of lines).
+QImage Reducida(QImage picture, QSize area) {
+  const QSize limite = area * 2;
+  if (area.isEmpty() || (picture.width() <= limite.width() && picture.height() <= limite.height()))
+    return picture;
+  return picture.scaled(picture.size().boundedTo(limite), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_RGB32);
 }
 
@@ -79,12 +115,22 @@ bool SelloDe(const std::string& hostPath, Sello& sello) {
 
 }  // namespace
 
-// A decoded background picture and its copy stretched to the plot area's last size.
+// A background picture decoded at the smallest scale that covers the plot area it was
+// loaded for (reduced to at most twice that area), and its copy stretched to the plot
+// area's last size.
 struct TChart::BackPicture {
   std::string hostPath;  // empty for the design picture
   Sello sello;
+  QSize cubre;           // the area the decode was asked to cover
   QImage source;
   QImage scaled;
+
+  // Whether it serves an area of this size without decoding again: decoded for an area
+  // at least as large, or at the picture's own size, smaller than the area it was for.
+  bool Sirve(QSize area) const {
+    return (cubre.width() >= area.width() && cubre.height() >= area.height()) ||
+           (source.width() < cubre.width() || source.height() < cubre.height());
+  }
 
   const QImage& ScaledTo(QSize size) {
     if (scaled.size() != size)
@@ -228,8 +274,11 @@ TChart::TChart(QWidget* parent)
   if (diseno.open(QIODevice::ReadOnly)) {
     const QByteArray bytes = diseno.readAll();
     auto picture = std::make_shared<BackPicture>();
+    plat::DecodeOptions options;
+    options.order = plat::PixelOrder::kBgrx;
     picture->source = ImagenDe(plat::DecodeJpeg(
-        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())}));
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())},
+        options));
     back_ = std::move(picture);
   }
 }
@@ -238,10 +287,11 @@ TChart::~TChart() = default;
 
 void TChart::LoadBackImage(std::string_view windowsName) {
   const std::string hostPath = plat::HostPath(windowsName);
+  const QSize area = AreaFondo();
   Sello sello;
   const bool hay = SelloDe(hostPath, sello);
   for (const auto& picture : loaded_) {
-    if (picture->hostPath == hostPath && hay && picture->sello == sello) {
+    if (picture->hostPath == hostPath && hay && picture->sello == sello && picture->Sirve(area)) {
       back_ = picture;
       Changed();
       return;
@@ -251,11 +301,19 @@ void TChart::LoadBackImage(std::string_view windowsName) {
   auto picture = std::make_shared<BackPicture>();
   picture->hostPath = hostPath;
   picture->sello = sello;
-  picture->source = ImagenDe(plat::LoadJpegFile(windowsName));
+  picture->cubre = area;
+  picture->source = Reducida(ImagenDe(plat::LoadJpegFile(windowsName, DecodificarPara(area))), area);
   std::erase_if(loaded_, [&](const auto& p) { return p->hostPath == hostPath; });
   loaded_.push_back(picture);
   back_ = std::move(picture);
   Changed();
+}
+
+QSize TChart::AreaFondo() {
+  // The fixed axis margins keep the area from one station to the next; it is laid out
+  // again only when the client area has changed since the last drawing.
+  if (areaPara_ != ClientSize()) Render();
+  return area_;
 }
 
 void TChart::ClearTitle() {
@@ -330,6 +388,8 @@ void TChart::Render() {
 
   QCPPainter painter(&image_);
   plot_->toPainter(&painter, size.width(), size.height());
+  areaPara_ = size;
+  area_ = plot_->axisRect()->rect().size();
 }
 
 void TChart::SaveToBitmapFile(std::string_view windowsName) {

@@ -54,9 +54,12 @@ class TChart : public QWidget {
   TChartSeries& BarSeries1() { return bar_; }
   TChartSeries& LineSeries1() { return line_; }
 
-  // Loads the background picture from a JPEG file (Windows name). On failure the
-  // picture held so far stays: EFOpenError(name) when the file cannot be opened,
-  // EJpegError when it is not a usable JPEG.
+  // Loads the background picture from a JPEG file (Windows name), decoded at the
+  // smallest scale that covers the plot area (laid out for the current client area). A
+  // file loaded before and unchanged since is not decoded again. On failure the picture
+  // held so far stays: EFOpenError(name) when the file cannot be opened or read,
+  // EJpegError when it is not a usable JPEG or needs more than the decoder's memory
+  // budget.
   void LoadBackImage(std::string_view windowsName);
 
   // The title's lines (Windows-1252); the design title is "CLIMOGRAMA".
@@ -87,6 +90,8 @@ class TChart : public QWidget {
     update();
   }
   void Render();
+  // The plot area's size for the current client area.
+  QSize AreaFondo();
 
   TChartSeries bar_;
   TChartSeries line_;
@@ -101,6 +106,8 @@ class TChart : public QWidget {
   std::vector<std::shared_ptr<BackPicture>> loaded_;        // every picture loaded so far
   QImage panel_;    // the gradient panel for the current size
   QImage image_;    // the chart as last drawn
+  QSize areaPara_;  // the client area of the last drawing (empty before the first)
+  QSize area_;      // its plot area
   bool dirty_ = true;
   plat::Bitmap24 bitmap_;  // reused by every export
 };

@@ -1,7 +1,11 @@
 // The station's climogram through the chart: its JPEG file, its title, its link line,
 // its background pictures and its failures, on the offscreen platform.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,6 +17,7 @@
 #include "crear_climograma.h"
 #include "errors.h"
 #include "jpeg.h"
+#include "jpeg_maker.h"
 #include "random.h"
 #include "tchart.h"
 
@@ -320,6 +325,101 @@ TEST_F(Climograma, DrawBandsChooseThePictures) {
       EXPECT_EQ(std::string(e.what()), std::string("Cannot open file ") + b.picture);
     }
   }
+}
+
+// The plot area in the chart's picture: where a pure magenta background shows.
+QRect AreaDelFondo(TChart& chart, const std::filesystem::path& root) {
+  CarpetaTrabajo::Escribir(root / "magenta.jpg",
+                           MakeJpeg(64, 64, JpegKind::kBaseline, [](int, int) { return Rgb{255, 0, 255}; }));
+  chart.LoadBackImage("magenta.jpg");
+  const QImage image = chart.Picture();
+  QRect area;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qRed(p) > 240 && qGreen(p) < 15 && qBlue(p) > 240) area |= QRect(x, y, 1, 1);
+    }
+  return area;
+}
+
+// A user's photo far larger than the plot area, baseline or progressive, looks in the
+// chart as the same photo decoded whole and stretched to the area.
+TEST_F(Climograma, LargePhotoLooksAsDecodedWholeAndStretched) {
+  const QRect area = AreaDelFondo(*chart_, root_);
+  ASSERT_GT(area.width(), 300);
+  ASSERT_GT(area.height(), 200);
+  for (const JpegKind kind : {JpegKind::kBaseline, JpegKind::kProgressive}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    Escribir(root_ / "foto.jpg",
+             MakeJpeg(6000, 4000, kind, [](int x, int y) { return PhotoPixel(x, y, 6000, 4000); }));
+    const plat::RgbPicture entera = plat::LoadJpegFile("foto.jpg");
+    const QImage referencia = QImage(entera.rgb.data(), entera.width, entera.height, entera.width * 3,
+                                     QImage::Format_RGB888)
+                                  .scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_RGB32);
+    chart_->LoadBackImage("foto.jpg");
+    const QImage image = chart_->Picture();
+    // Grid lines cross the area: most pixels match closely, and on average all do.
+    double suma = 0;
+    int lejos = 0;
+    for (int y = 0; y < area.height(); ++y)
+      for (int x = 0; x < area.width(); ++x) {
+        const QRgb a = image.pixel(area.x() + x, area.y() + y), b = referencia.pixel(x, y);
+        const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b))});
+        suma += d;
+        lejos += d > 12;
+      }
+    const double n = static_cast<double>(area.width()) * area.height();
+    EXPECT_LT(suma / n, 4.0);
+    EXPECT_LT(lejos / n, 0.05);
+  }
+}
+
+// A header that claims a picture far beyond the decoder's memory budget: refused with
+// libjpeg's number, and the picture shown so far stays.
+TEST_F(Climograma, ForgedHugeHeaderIsRefusedAndKeepsThePicture) {
+  CopiarFondos();
+  Crear(EstacionDePrueba(8, true));  // pa1.jpg
+  const QImage antes = chart_->Picture().copy();
+  const std::string pequena = MakeJpeg(64, 64, JpegKind::kBaseline, [](int, int) { return Rgb{0, 200, 0}; });
+  for (const std::string& falsa : {ForgeSize(pequena, 65500, 65500),
+                                   ForgeSize(MakeJpeg(64, 64, JpegKind::kProgressive,
+                                                      [](int, int) { return Rgb{0, 200, 0}; }),
+                                             65500, 65500)}) {
+    Escribir(root_ / "pa1.jpg", falsa);
+    try {
+      chart_->LoadBackImage("pa1.jpg");
+      ADD_FAILURE() << "loaded";
+    } catch (const plat::EJpegError& e) {
+      const std::string texto = e.what();
+      EXPECT_TRUE(texto == "JPEG error #" + std::to_string(JERR_OUT_OF_MEMORY) ||
+                  texto == "JPEG error #" + std::to_string(JERR_NO_BACKING_STORE))
+          << texto;
+    }
+    EXPECT_TRUE(chart_->Picture() == antes);
+  }
+}
+
+// A picture loaded before and unchanged since (same file, size and time) is not decoded
+// again: damaging its bytes in place without changing those goes unnoticed.
+TEST_F(Climograma, UnchangedPictureIsNotDecodedAgain) {
+  CopiarFondos();
+  Crear(EstacionDePrueba(8, true));  // pa1.jpg
+  const QImage antes = chart_->Picture().copy();
+  Sorteo(11);
+  Crear(EstacionDePrueba(8, true));  // pa2.jpg
+  struct stat st {};
+  ASSERT_EQ(::stat((root_ / "pa1.jpg").c_str(), &st), 0);
+  {
+    std::fstream f(root_ / "pa1.jpg", std::ios::in | std::ios::out | std::ios::binary);
+    f << "no es una imagen";
+  }
+  const timespec tiempos[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (root_ / "pa1.jpg").c_str(), tiempos, 0), 0);
+  Sorteo(5);
+  Crear(EstacionDePrueba(8, true));
+  EXPECT_TRUE(chart_->Picture() == antes);
 }
 
 }  // namespace

@@ -1,18 +1,30 @@
 // The 24-bit bitmap files and the libjpeg encoder and decoder of the platform layer.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "bmp.h"
-#include "climograma_fixture.h"
 #include "errors.h"
 #include "jpeg.h"
+#include "temp_folder.h"
 
 namespace {
 
-using Codecs = CarpetaTrabajo;
+// A fresh folder, current for the test: files are named relative to it.
+class Codecs : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    std::filesystem::current_path(root_);
+  }
+  static std::string Leer(const std::filesystem::path& path) { return ReadBytes(path); }
+  static void Escribir(const std::filesystem::path& path, const std::string& bytes) { WriteBytes(path, bytes); }
+  std::filesystem::path Root() const { return root_; }
+};
 
 std::uint32_t U32(const std::string& b, std::size_t at) {
   return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
@@ -25,7 +37,7 @@ TEST_F(Codecs, BitmapIsBottomUp24BitWithPaddedRowsAndReadsBack) {
     for (int x = 0; x < 9; ++x) bmp.Row(y)[x] = static_cast<std::uint8_t>(10 * y + x);
   bmp.SaveToFile("Prueba.bmp");
 
-  const std::string file = Leer(root_ / "Prueba.bmp");
+  const std::string file = Leer(Root() / "Prueba.bmp");
   ASSERT_EQ(file.size(), 54u + 2 * 12);
   EXPECT_EQ(file.substr(0, 2), "BM");
   EXPECT_EQ(U32(file, 2), file.size());
@@ -48,14 +60,14 @@ TEST_F(Codecs, BitmapIsBottomUp24BitWithPaddedRowsAndReadsBack) {
 }
 
 TEST_F(Codecs, BitmapFailuresNameTheFile) {
-  std::filesystem::create_directory(root_ / "carpeta.bmp");
+  std::filesystem::create_directory(Root() / "carpeta.bmp");
   EXPECT_THROW(
       try { plat::Bitmap24(2, 2).SaveToFile("carpeta.bmp"); } catch (const plat::EFCreateError& e) {
         EXPECT_STREQ(e.what(), "Cannot create file carpeta.bmp");
         throw;
       },
       plat::EFCreateError);
-  std::filesystem::create_symlink("/dev/full", root_ / "lleno.bmp");
+  std::filesystem::create_symlink("/dev/full", Root() / "lleno.bmp");
   EXPECT_THROW(plat::Bitmap24(2, 2).SaveToFile("lleno.bmp"), plat::EFCreateError);
 
   plat::Bitmap24 bmp;
@@ -76,14 +88,14 @@ struct BitmapMalo {
 };
 void PrintTo(const BitmapMalo& c, std::ostream* os) { *os << c.name; }
 
-class BitmapsMalos : public CarpetaTrabajo, public ::testing::WithParamInterface<BitmapMalo> {};
+class BitmapsMalos : public Codecs, public ::testing::WithParamInterface<BitmapMalo> {};
 
 TEST_P(BitmapsMalos, AreNotValidBitmaps) {
   plat::Bitmap24(2, 2).SaveToFile("b.bmp");
-  std::string file = Leer(root_ / "b.bmp");
+  std::string file = Leer(Root() / "b.bmp");
   if (GetParam().at >= 0) file[static_cast<std::size_t>(GetParam().at)] = static_cast<char>(GetParam().value);
   file.resize(std::min(file.size(), GetParam().keep));
-  Escribir(root_ / "b.bmp", file);
+  Escribir(Root() / "b.bmp", file);
   plat::Bitmap24 bmp;
   try {
     bmp.LoadFromFile("b.bmp");
@@ -128,11 +140,11 @@ struct JpegMalo {
 };
 void PrintTo(const JpegMalo& c, std::ostream* os) { *os << c.name; }
 
-class JpegsMalos : public CarpetaTrabajo, public ::testing::WithParamInterface<JpegMalo> {};
+class JpegsMalos : public Codecs, public ::testing::WithParamInterface<JpegMalo> {};
 
 // libjpeg's fatal errors come back as exceptions: the process goes on.
 TEST_P(JpegsMalos, RaiseJpegErrorWithTheLibrarysNumber) {
-  Escribir(root_ / "m.jpg", GetParam().bytes);
+  Escribir(Root() / "m.jpg", GetParam().bytes);
   try {
     plat::LoadJpegFile("m.jpg");
     FAIL() << "decoded";
@@ -154,10 +166,10 @@ TEST_F(Codecs, EncoderFailuresRaiseAndLeaveNoFile) {
   } catch (const plat::EJpegError& e) {
     EXPECT_EQ(std::string(e.what()), "JPEG error #" + std::to_string(JERR_EMPTY_IMAGE));
   }
-  EXPECT_FALSE(std::filesystem::exists(root_ / "vacia.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(Root() / "vacia.jpg"));
 
   const std::uint8_t pixel[3] = {1, 2, 3};
-  std::filesystem::create_symlink("/dev/full", root_ / "lleno.jpg");
+  std::filesystem::create_symlink("/dev/full", Root() / "lleno.jpg");
   EXPECT_THROW(plat::SaveJpegFile("lleno.jpg", {pixel, 3, 1, 1, plat::PixelOrder::kRgb}), plat::EFCreateError);
   EXPECT_TRUE(std::filesystem::exists("/dev/full"));
   EXPECT_THROW(plat::LoadJpegFile("falta.jpg"), plat::EFOpenError);
