@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libgl-dev libqcustomplot-dev libqcustomplot2.1-qt6
   libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev llvm
+  clang clang-format libclang-rt-14-dev llvm
   fonts-dejavu-core fonts-liberation2 xdg-utils
   locales
 )

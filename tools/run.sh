@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUARVEL_BENCH=OFF
-cmake --build build -j"$(nproc)" --target Pluvarc OMVENT8
+cmake --preset release
+cmake --build --preset release -j"$(nproc)"
 drive_c="${QUARVEL_DRIVE_C:-${XDG_DATA_HOME:-$HOME/.local/share}/quarvel/drive_c}"
-cmake --install build --prefix "$drive_c/zarm/quarvel2"
+cmake --install build-release --prefix "$drive_c/zarm/quarvel2"
 cd "$drive_c/zarm/quarvel2"
 exec ./OMVENT8 Quarvel 'zarm\quarvel2' '\Pluvarc'
