@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "estadisticas.h"
+#include "platform/errors.h"
+#include "classifier/core/estadisticas.h"
 
 // Counting replacements of the global allocation functions. GCC pairs its own idea of
 // operator new with the free() below and warns, although both are ours.

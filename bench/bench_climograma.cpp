@@ -14,12 +14,12 @@
 #include <memory>
 #include <string>
 
-#include "bmp.h"
-#include "crear_climograma.h"
-#include "jpeg.h"
-#include "random.h"
-#include "tchart.h"
-#include "text_file.h"
+#include "platform/bmp.h"
+#include "classifier/app/crear_climograma.h"
+#include "platform/jpeg.h"
+#include "platform/random.h"
+#include "classifier/app/tchart.h"
+#include "platform/text_file.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "dialogos.h"
-#include "estadisticas.h"
-#include "linea_estacion.h"
-#include "lineas_resultado.h"
-#include "text_file.h"
-#include "tform1.h"
+#include "classifier/app/dialogos.h"
+#include "classifier/core/estadisticas.h"
+#include "classifier/core/linea_estacion.h"
+#include "classifier/core/lineas_resultado.h"
+#include "platform/text_file.h"
+#include "classifier/app/tform1.h"
 
 namespace fs = std::filesystem;
 

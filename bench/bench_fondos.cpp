@@ -27,11 +27,11 @@
 
 #include <jpeglib.h>
 
-#include "crear_climograma.h"
-#include "errors.h"
-#include "random.h"
-#include "tchart.h"
-#include "text_file.h"
+#include "classifier/app/crear_climograma.h"
+#include "platform/errors.h"
+#include "platform/random.h"
+#include "classifier/app/tchart.h"
+#include "platform/text_file.h"
 
 namespace fs = std::filesystem;
 

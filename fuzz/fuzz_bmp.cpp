@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bmp.h"
+#include "platform/bmp.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static std::string folder = (std::filesystem::temp_directory_path() / "quarvel-fuzz-bmp-XXXXXX").string();

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "errors.h"
-#include "estadisticas.h"
+#include "platform/errors.h"
+#include "classifier/core/estadisticas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 48) return 0;

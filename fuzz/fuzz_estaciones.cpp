@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "errors.h"
-#include "estadisticas.h"
-#include "linea_estacion.h"
-#include "lineas_resultado.h"
-#include "text_file.h"
+#include "platform/errors.h"
+#include "classifier/core/estadisticas.h"
+#include "classifier/core/linea_estacion.h"
+#include "classifier/core/lineas_resultado.h"
+#include "platform/text_file.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 
-#include "errors.h"
-#include "jpeg.h"
+#include "platform/errors.h"
+#include "platform/jpeg.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "aplicacion.h"
+#include "launcher/aplicacion.h"
 
 #include <QMessageBox>
 
-#include "clock_text.h"
-#include "cp1252.h"
-#include "errors.h"
+#include "platform/clock_text.h"
+#include "platform/cp1252.h"
+#include "platform/errors.h"
 
 namespace Application {
 

@@ -1,8 +1,8 @@
-#include "argumentos.h"
+#include "launcher/argumentos.h"
 
 #include <string_view>
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 namespace {
 std::vector<std::string> parametros;

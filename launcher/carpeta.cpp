@@ -1,4 +1,4 @@
-#include "carpeta.h"
+#include "launcher/carpeta.h"
 
 std::string ConvertirMayusculas(std::string_view texto) {
   std::string resultado(texto);

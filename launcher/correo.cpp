@@ -1,6 +1,6 @@
-#include "correo.h"
+#include "launcher/correo.h"
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 namespace {
 

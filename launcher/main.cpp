@@ -1,4 +1,4 @@
 // OMVENT8: the installation launcher.
-#include "omvent8.h"
+#include "launcher/omvent8.h"
 
 int main(int argc, char* argv[]) { return ProgramaOMVENT8(argc, argv); }

@@ -1,14 +1,14 @@
-#include "omvent8.h"
+#include "launcher/omvent8.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <memory>
 
-#include "aplicacion.h"
-#include "argumentos.h"
-#include "end_signals.h"
-#include "omvent8u.h"
+#include "launcher/aplicacion.h"
+#include "launcher/argumentos.h"
+#include "platform/end_signals.h"
+#include "launcher/omvent8u.h"
 
 TForm1* CrearVentanaPrincipal() {
   Application::Title = std::string(kTituloInicial);

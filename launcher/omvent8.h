@@ -2,7 +2,7 @@
 // The launcher's program start.
 #include <string_view>
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 class TForm1;
 

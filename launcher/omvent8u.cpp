@@ -1,4 +1,4 @@
-#include "omvent8u.h"
+#include "launcher/omvent8u.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,15 +13,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "aplicacion.h"
-#include "argumentos.h"
-#include "carpeta.h"
-#include "clock_text.h"
-#include "correo.h"
-#include "registro.h"
-#include "tlabel.h"
-#include "tmemo.h"
-#include "win_api.h"
+#include "launcher/aplicacion.h"
+#include "launcher/argumentos.h"
+#include "launcher/carpeta.h"
+#include "platform/clock_text.h"
+#include "launcher/correo.h"
+#include "launcher/registro.h"
+#include "launcher/tlabel.h"
+#include "launcher/tmemo.h"
+#include "platform/win_api.h"
 
 TForm1* Form1 = nullptr;
 

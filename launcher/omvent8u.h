@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 class QCloseEvent;
 class QTimer;

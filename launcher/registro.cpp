@@ -1,10 +1,10 @@
-#include "registro.h"
+#include "launcher/registro.h"
 
 #include <sys/stat.h>
 
-#include "errors.h"
-#include "text_file.h"
-#include "windows_paths.h"
+#include "platform/errors.h"
+#include "platform/text_file.h"
+#include "platform/windows_paths.h"
 
 namespace {
 

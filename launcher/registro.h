@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 inline constexpr std::string_view kLineaAviso = "Registro de la instalación de Quarvel 2.0.0.1"_w;
 inline constexpr std::string_view kLineaMensajes = "Mensajes importantes de la Instalación"_w;

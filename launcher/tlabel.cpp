@@ -1,4 +1,4 @@
-#include "tlabel.h"
+#include "launcher/tlabel.h"
 
 #include <QMouseEvent>
 

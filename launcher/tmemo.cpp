@@ -1,6 +1,6 @@
-#include "tmemo.h"
+#include "launcher/tmemo.h"
 
-#include "aplicacion.h"
+#include "launcher/aplicacion.h"
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 

@@ -1,9 +1,9 @@
-#include "bmp.h"
+#include "platform/bmp.h"
 
 #include <cstring>
 #include <string>
 
-#include "whole_file.h"
+#include "platform/whole_file.h"
 
 namespace plat {
 namespace {

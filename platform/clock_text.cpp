@@ -1,11 +1,11 @@
-#include "clock_text.h"
+#include "platform/clock_text.h"
 
 #include <langinfo.h>
 #include <locale.h>
 
 #include <cstring>
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 namespace plat {
 namespace {

@@ -5,7 +5,7 @@
 // raise errors; underflow and inexact results pass silently.
 #include <cmath>
 
-#include "errors.h"
+#include "platform/errors.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "folder_index.h"
+#include "platform/folder_index.h"
 
 #include <dirent.h>
 #include <sys/inotify.h>
@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 namespace plat {
 namespace {

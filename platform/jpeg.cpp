@@ -1,4 +1,4 @@
-#include "jpeg.h"
+#include "platform/jpeg.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -10,7 +10,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "whole_file.h"
+#include "platform/whole_file.h"
 
 namespace plat {
 namespace {

@@ -1,4 +1,4 @@
-#include "pieces.h"
+#include "platform/pieces.h"
 
 namespace plat {
 

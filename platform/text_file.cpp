@@ -1,4 +1,4 @@
-#include "text_file.h"
+#include "platform/text_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <utility>
 
-#include "errors.h"
-#include "windows_paths.h"
+#include "platform/errors.h"
+#include "platform/windows_paths.h"
 
 namespace plat {
 namespace {

@@ -1,4 +1,4 @@
-#include "whole_file.h"
+#include "platform/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <string>
 
-#include "errors.h"
-#include "windows_paths.h"
+#include "platform/errors.h"
+#include "platform/windows_paths.h"
 
 namespace plat {
 namespace {

@@ -1,4 +1,4 @@
-#include "win_api.h"
+#include "platform/win_api.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "cp1252.h"
-#include "pieces.h"
-#include "windows_paths.h"
+#include "platform/cp1252.h"
+#include "platform/pieces.h"
+#include "platform/windows_paths.h"
 
 extern char** environ;
 

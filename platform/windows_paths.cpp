@@ -1,4 +1,4 @@
-#include "windows_paths.h"
+#include "platform/windows_paths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "cp1252.h"
-#include "folder_index.h"
-#include "pieces.h"
+#include "platform/cp1252.h"
+#include "platform/folder_index.h"
+#include "platform/pieces.h"
 
 namespace plat {
 namespace {

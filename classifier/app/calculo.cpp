@@ -8,20 +8,20 @@
 #include <string>
 #include <string_view>
 
-#include "clock_text.h"
-#include "crear_climograma.h"
-#include "cp1252.h"
-#include "dialogos.h"
-#include "end_signals.h"
-#include "entrada_descartada.h"
-#include "estacion.h"
-#include "estadisticas.h"
-#include "linea_estacion.h"
-#include "lineas_resultado.h"
-#include "random.h"
-#include "text_file.h"
-#include "tform1.h"
-#include "win_api.h"
+#include "platform/clock_text.h"
+#include "classifier/app/crear_climograma.h"
+#include "platform/cp1252.h"
+#include "classifier/app/dialogos.h"
+#include "platform/end_signals.h"
+#include "classifier/app/entrada_descartada.h"
+#include "classifier/core/estacion.h"
+#include "classifier/core/estadisticas.h"
+#include "classifier/core/linea_estacion.h"
+#include "classifier/core/lineas_resultado.h"
+#include "platform/random.h"
+#include "platform/text_file.h"
+#include "classifier/app/tform1.h"
+#include "platform/win_api.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "crear_climograma.h"
+#include "classifier/app/crear_climograma.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "bmp.h"
-#include "jpeg.h"
-#include "lineas_resultado.h"
-#include "random.h"
-#include "win_api.h"
+#include "platform/bmp.h"
+#include "platform/jpeg.h"
+#include "classifier/core/lineas_resultado.h"
+#include "platform/random.h"
+#include "platform/win_api.h"
 
 namespace {
 

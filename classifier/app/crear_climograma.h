@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "estacion.h"
-#include "tchart.h"
-#include "text_file.h"
+#include "classifier/core/estacion.h"
+#include "classifier/app/tchart.h"
+#include "platform/text_file.h"
 
 // Fills CLIMO2 with the station, chooses its background picture at random, saves the
 // chart as a bitmap, converts it to JPEG, deletes the bitmap and writes the link line to

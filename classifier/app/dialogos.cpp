@@ -1,12 +1,12 @@
-#include "dialogos.h"
+#include "classifier/app/dialogos.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 
-#include "cp1252.h"
-#include "errors.h"
+#include "platform/cp1252.h"
+#include "platform/errors.h"
 
 namespace {
 

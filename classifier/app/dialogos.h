@@ -6,7 +6,7 @@
 #include <new>
 #include <string_view>
 
-#include "errors.h"
+#include "platform/errors.h"
 
 // The application title: task-bar text and the caption of every dialog (Windows-1252).
 inline constexpr std::string_view kTituloAplicacion = "Quarvel de Koppen-Garcia 2.0";

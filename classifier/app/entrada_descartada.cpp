@@ -1,4 +1,4 @@
-#include "entrada_descartada.h"
+#include "classifier/app/entrada_descartada.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,11 +1,11 @@
-#include "programa.h"
+#include "classifier/app/programa.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
-#include "dialogos.h"
-#include "end_signals.h"
-#include "tform1.h"
+#include "classifier/app/dialogos.h"
+#include "platform/end_signals.h"
+#include "classifier/app/tform1.h"
 
 int ProgramaPluvarc(int argc, char* argv[], const std::function<void(TForm1&)>& alMostrar) {
   const int senales = plat::CatchEndSignals();

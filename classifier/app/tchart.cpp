@@ -1,4 +1,4 @@
-#include "tchart.h"
+#include "classifier/app/tchart.h"
 
 #include <sys/stat.h>
 
@@ -9,11 +9,11 @@
 #include <cstring>
 #include <qcustomplot.h>
 
-#include "cp1252.h"
-#include "dialogos.h"
-#include "errors.h"
-#include "jpeg.h"
-#include "windows_paths.h"
+#include "platform/cp1252.h"
+#include "classifier/app/dialogos.h"
+#include "platform/errors.h"
+#include "platform/jpeg.h"
+#include "platform/windows_paths.h"
 
 // Resources of a static library are registered by hand.
 static void RegistrarRecursosClimograma() { Q_INIT_RESOURCE(climograma); }

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bmp.h"
+#include "platform/bmp.h"
 
 class QCustomPlot;
 class QCPBars;

@@ -1,4 +1,4 @@
-#include "tform1.h"
+#include "classifier/app/tform1.h"
 
 #include <QApplication>
 #include <QFont>
@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "cp1252.h"
-#include "dialogos.h"
-#include "win_api.h"
+#include "platform/cp1252.h"
+#include "classifier/app/dialogos.h"
+#include "platform/win_api.h"
 
 TForm1* Form1 = nullptr;
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <string_view>
 
-#include "tchart.h"
+#include "classifier/app/tchart.h"
 
 class TForm1 : public QWidget {
   Q_OBJECT

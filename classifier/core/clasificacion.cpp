@@ -1,7 +1,7 @@
 // Root of the tree and the temperature groups.
-#include "clasificacion.h"
+#include "classifier/core/clasificacion.h"
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // precision; the statistics as stored (doubles).
 #include <string_view>
 
-#include "estadisticas.h"
+#include "classifier/core/estadisticas.h"
 
 // The station being classified: its statistics and its classification result.
 struct ContextoClima {

@@ -1,9 +1,9 @@
-#include "estadisticas.h"
+#include "classifier/core/estadisticas.h"
 
 #include <limits>
 
-#include "clasificacion.h"
-#include "extended.h"
+#include "classifier/core/clasificacion.h"
+#include "platform/extended.h"
 
 double SumaMeses(const SerieMensual& meses) {
   long double suma = 0;

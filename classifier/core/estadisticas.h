@@ -6,7 +6,7 @@
 // monthly operation returns it.
 #include <cstdint>
 
-#include "estacion.h"
+#include "classifier/core/estacion.h"
 
 // The values computed once per station and read by the whole decision tree.
 struct EstadisticasEstacion {

@@ -2,9 +2,9 @@
 // AgregarHumedadPTCalido (warm climates).
 #include <array>
 
-#include "clasificacion.h"
-#include "cp1252.h"
-#include "extended.h"
+#include "classifier/core/clasificacion.h"
+#include "platform/cp1252.h"
+#include "platform/extended.h"
 
 namespace {
 

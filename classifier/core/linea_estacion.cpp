@@ -1,4 +1,4 @@
-#include "linea_estacion.h"
+#include "classifier/core/linea_estacion.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "extended.h"
+#include "platform/extended.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "estacion.h"
+#include "classifier/core/estacion.h"
 
 // A line after the header is a station line unless it begins with "/", is empty, or
 // holds blanks only.

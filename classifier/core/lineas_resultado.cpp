@@ -1,10 +1,10 @@
-#include "lineas_resultado.h"
+#include "classifier/core/lineas_resultado.h"
 
 #include <array>
 #include <charconv>
 
-#include "cp1252.h"
-#include "extended.h"
+#include "platform/cp1252.h"
+#include "platform/extended.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "estacion.h"
+#include "classifier/core/estacion.h"
 
 // Number right-aligned in 8 + "     *" + formula + "*" + descripción 1 + "*" +
 // descripción 2 + " * " + name. Appended to `salida`, without a line end.

@@ -2,9 +2,9 @@
 #include <array>
 #include <limits>
 
-#include "clasificacion.h"
-#include "cp1252.h"
-#include "extended.h"
+#include "classifier/core/clasificacion.h"
+#include "platform/cp1252.h"
+#include "platform/extended.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Description text, thermal oscillation and Ganges march: the end of every road.
 #include <limits>
 
-#include "clasificacion.h"
-#include "cp1252.h"
+#include "classifier/core/clasificacion.h"
+#include "platform/cp1252.h"
 
 namespace {
 

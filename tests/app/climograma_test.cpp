@@ -12,14 +12,14 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "climograma_fixture.h"
-#include "cp1252.h"
-#include "crear_climograma.h"
-#include "errors.h"
-#include "jpeg.h"
-#include "jpeg_maker.h"
-#include "random.h"
-#include "tchart.h"
+#include "tests/app/climograma_fixture.h"
+#include "platform/cp1252.h"
+#include "classifier/app/crear_climograma.h"
+#include "platform/errors.h"
+#include "platform/jpeg.h"
+#include "tests/platform/jpeg_maker.h"
+#include "platform/random.h"
+#include "classifier/app/tchart.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "programa.h"
-#include "tform1.h"
+#include "classifier/app/programa.h"
+#include "classifier/app/tform1.h"
 
 int main(int argc, char* argv[]) {
   return ProgramaPluvarc(argc, argv, [](TForm1& form) {

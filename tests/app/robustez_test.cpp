@@ -15,10 +15,10 @@
 #include <optional>
 #include <string>
 
-#include "lineas_resultado.h"
-#include "random.h"
-#include "text_file.h"
-#include "ventana_fixture.h"
+#include "classifier/core/lineas_resultado.h"
+#include "platform/random.h"
+#include "platform/text_file.h"
+#include "tests/app/ventana_fixture.h"
 
 namespace ventana {
 namespace {

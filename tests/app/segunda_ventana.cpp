@@ -5,8 +5,8 @@
 #include <QTest>
 #include <cstdio>
 
-#include "dialogos.h"
-#include "tform1.h"
+#include "classifier/app/dialogos.h"
+#include "classifier/app/tform1.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

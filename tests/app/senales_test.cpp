@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "lineas_resultado.h"
+#include "classifier/core/lineas_resultado.h"
 
 namespace {
 

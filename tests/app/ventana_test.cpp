@@ -21,14 +21,14 @@
 #include <thread>
 #include <vector>
 
-#include "cp1252.h"
-#include "dialogos.h"
-#include "estadisticas.h"
-#include "lineas_resultado.h"
-#include "random.h"
-#include "text_file.h"
-#include "tform1.h"
-#include "ventana_fixture.h"
+#include "platform/cp1252.h"
+#include "classifier/app/dialogos.h"
+#include "classifier/core/estadisticas.h"
+#include "classifier/core/lineas_resultado.h"
+#include "platform/random.h"
+#include "platform/text_file.h"
+#include "classifier/app/tform1.h"
+#include "tests/app/ventana_fixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "clasificacion.h"
-#include "errors.h"
-#include "textos_clima.h"
+#include "classifier/core/clasificacion.h"
+#include "platform/errors.h"
+#include "tests/core/textos_clima.h"
 
 namespace {
 

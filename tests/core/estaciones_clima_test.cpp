@@ -8,8 +8,8 @@
 #include <array>
 #include <string>
 
-#include "estadisticas.h"
-#include "textos_clima.h"
+#include "classifier/core/estadisticas.h"
+#include "tests/core/textos_clima.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "errors.h"
-#include "estadisticas.h"
+#include "platform/errors.h"
+#include "classifier/core/estadisticas.h"
 
 namespace {
 

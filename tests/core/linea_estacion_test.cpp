@@ -1,4 +1,4 @@
-#include "linea_estacion.h"
+#include "classifier/core/linea_estacion.h"
 
 #include <gtest/gtest.h>
 #include <locale.h>
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "cp1252.h"
-#include "errors.h"
+#include "platform/cp1252.h"
+#include "platform/errors.h"
 
 using namespace std::string_literals;
 

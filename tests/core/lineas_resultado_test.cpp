@@ -1,4 +1,4 @@
-#include "lineas_resultado.h"
+#include "classifier/core/lineas_resultado.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "cp1252.h"
-#include "errors.h"
+#include "platform/cp1252.h"
+#include "platform/errors.h"
 
 namespace {
 

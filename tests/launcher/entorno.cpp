@@ -1,4 +1,4 @@
-#include "entorno.h"
+#include "tests/launcher/entorno.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

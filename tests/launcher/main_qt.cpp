@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "entorno.h"
+#include "tests/launcher/entorno.h"
 
 int main(int argc, char* argv[]) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "carpeta.h"
-#include "cp1252.h"
-#include "entorno.h"
+#include "launcher/carpeta.h"
+#include "platform/cp1252.h"
+#include "tests/launcher/entorno.h"
 
 namespace {
 

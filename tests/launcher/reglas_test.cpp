@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "argumentos.h"
-#include "carpeta.h"
-#include "correo.h"
-#include "errors.h"
-#include "registro.h"
+#include "launcher/argumentos.h"
+#include "launcher/carpeta.h"
+#include "launcher/correo.h"
+#include "platform/errors.h"
+#include "launcher/registro.h"
 
 namespace {
 

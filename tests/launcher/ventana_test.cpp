@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "aplicacion.h"
-#include "argumentos.h"
-#include "correo.h"
-#include "entorno.h"
-#include "omvent8.h"
-#include "omvent8u.h"
-#include "tlabel.h"
-#include "tmemo.h"
+#include "launcher/aplicacion.h"
+#include "launcher/argumentos.h"
+#include "launcher/correo.h"
+#include "tests/launcher/entorno.h"
+#include "launcher/omvent8.h"
+#include "launcher/omvent8u.h"
+#include "launcher/tlabel.h"
+#include "launcher/tmemo.h"
 
 namespace {
 

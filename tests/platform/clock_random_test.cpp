@@ -4,8 +4,8 @@
 #include <ctime>
 #include <set>
 
-#include "clock_text.h"
-#include "random.h"
+#include "platform/clock_text.h"
+#include "platform/random.h"
 
 namespace {
 

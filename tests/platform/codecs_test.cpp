@@ -7,10 +7,10 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "bmp.h"
-#include "errors.h"
-#include "jpeg.h"
-#include "temp_folder.h"
+#include "platform/bmp.h"
+#include "platform/errors.h"
+#include "platform/jpeg.h"
+#include "tests/platform/temp_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <initializer_list>
 
-#include "end_signals.h"
+#include "platform/end_signals.h"
 
 namespace {
 

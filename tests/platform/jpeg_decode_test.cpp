@@ -8,10 +8,10 @@
 #include <span>
 #include <string>
 
-#include "errors.h"
-#include "jpeg.h"
-#include "jpeg_maker.h"
-#include "temp_folder.h"
+#include "platform/errors.h"
+#include "platform/jpeg.h"
+#include "tests/platform/jpeg_maker.h"
+#include "tests/platform/temp_folder.h"
 
 namespace {
 

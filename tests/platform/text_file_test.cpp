@@ -1,4 +1,4 @@
-#include "text_file.h"
+#include "platform/text_file.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "errors.h"
-#include "temp_folder.h"
+#include "platform/errors.h"
+#include "tests/platform/temp_folder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "win_api.h"
+#include "platform/win_api.h"
 
 #include <sys/wait.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "temp_folder.h"
-#include "windows_paths.h"
+#include "tests/platform/temp_folder.h"
+#include "platform/windows_paths.h"
 
 namespace {
 

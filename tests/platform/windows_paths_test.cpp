@@ -1,4 +1,4 @@
-#include "windows_paths.h"
+#include "platform/windows_paths.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "folder_index.h"
+#include "platform/folder_index.h"
 
-#include "temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 namespace {
 
