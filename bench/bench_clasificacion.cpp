@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
 #include "classifier/core/estadisticas.h"
+#include "platform/errors.h"
 
 // Counting replacements of the global allocation functions. GCC pairs its own idea of
 // operator new with the free() below and warns, although both are ours.
@@ -112,8 +112,7 @@ const std::vector<Estacion>& Estaciones() {
 
 void PorEstacion(benchmark::State& state) {
   state.counters["por_estacion"] = benchmark::Counter(
-      static_cast<double>(kEstaciones),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      static_cast<double>(kEstaciones), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Base_Suma24Valores(benchmark::State& state) {
@@ -142,8 +141,7 @@ void BM_CalcularEstacion(benchmark::State& state) {
     }
   }
   state.counters["asignaciones_por_estacion"] =
-      static_cast<double>(gAsignaciones - antes) /
-      (static_cast<double>(state.iterations()) * kEstaciones);
+      static_cast<double>(gAsignaciones - antes) / (static_cast<double>(state.iterations()) * kEstaciones);
   for (const auto& [camino, cuantas] : Caminos()) state.counters[camino] = cuantas;
   PorEstacion(state);
 }
@@ -154,8 +152,7 @@ class Informe : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        tiempos_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration) tiempos_[run.run_name.function_name] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
@@ -163,8 +160,8 @@ class Informe : public benchmark::ConsoleReporter {
     const auto base = tiempos_.find("BM_Base_Suma24Valores");
     const auto core = tiempos_.find("BM_CalcularEstacion");
     if (base == tiempos_.end() || core == tiempos_.end()) return;
-    std::printf("per station: CalcularEstacion %.1f ns, baseline %.2f ns, ratio %.1f\n",
-                core->second / kEstaciones, base->second / kEstaciones, core->second / base->second);
+    std::printf("per station: CalcularEstacion %.1f ns, baseline %.2f ns, ratio %.1f\n", core->second / kEstaciones,
+                base->second / kEstaciones, core->second / base->second);
   }
 
  private:

@@ -14,11 +14,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/bmp.h"
 #include "classifier/app/crear_climograma.h"
+#include "classifier/app/tchart.h"
+#include "platform/bmp.h"
 #include "platform/jpeg.h"
 #include "platform/random.h"
-#include "classifier/app/tchart.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -87,8 +87,7 @@ class Informe : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-        ms[run.run_name.str()] = run.GetAdjustedRealTime() * 1e3 /
-                                   benchmark::GetTimeUnitMultiplier(run.time_unit);
+        ms[run.run_name.str()] = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
   }
   std::map<std::string, double> ms;
 };
@@ -129,11 +128,10 @@ int main(int argc, char** argv) {
     const double climograma = informe.ms["BM_CrearClimograma/0"];
     const double lleno = informe.ms["BM_CrearClimograma/50000"];
     if (solo > 0 && climograma > 0)
-      std::printf("\nclimogram %.3f ms, JPEG encode alone %.3f ms: ratio %.2f\n", climograma, solo,
-                  climograma / solo);
+      std::printf("\nclimogram %.3f ms, JPEG encode alone %.3f ms: ratio %.2f\n", climograma, solo, climograma / solo);
     if (climograma > 0 && lleno > 0)
-      std::printf("climogram among 50 000 other files %.3f ms: ratio %.2f to the empty folder\n",
-                  lleno, lleno / climograma);
+      std::printf("climogram among 50 000 other files %.3f ms: ratio %.2f to the empty folder\n", lleno,
+                  lleno / climograma);
     OtrosFicheros(0);
   }
   std::filesystem::current_path(inicio);

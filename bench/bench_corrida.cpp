@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "classifier/app/dialogos.h"
+#include "classifier/app/tform1.h"
 #include "classifier/core/estadisticas.h"
 #include "classifier/core/linea_estacion.h"
 #include "classifier/core/lineas_resultado.h"
 #include "platform/text_file.h"
-#include "classifier/app/tform1.h"
 
 namespace fs = std::filesystem;
 
@@ -67,8 +67,8 @@ void BM_CorridaVentana(benchmark::State& state) {
   if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not exposed");
   for (auto _ : state) QTest::mouseClick(form.btcalcular, Qt::LeftButton);
   if (!g_errores.empty()) state.SkipWithError(g_errores.front().toStdString().c_str());
-  state.counters["por_estacion"] = benchmark::Counter(
-      kEstaciones, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["por_estacion"] =
+      benchmark::Counter(kEstaciones, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CorridaVentana)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -95,8 +95,7 @@ void BM_Nucleo(benchmark::State& state) {
     benchmark::DoNotOptimize(salida.data());
   }
   state.counters["por_estacion"] = benchmark::Counter(
-      static_cast<double>(lineas.size()),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      static_cast<double>(lineas.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Nucleo)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

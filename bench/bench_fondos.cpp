@@ -28,9 +28,9 @@
 #include <jpeglib.h>
 
 #include "classifier/app/crear_climograma.h"
+#include "classifier/app/tchart.h"
 #include "platform/errors.h"
 #include "platform/random.h"
-#include "classifier/app/tchart.h"
 #include "platform/text_file.h"
 
 namespace fs = std::filesystem;
@@ -41,10 +41,10 @@ fs::path gCarpeta;
 
 // What one child reports back through its pipe.
 struct Medida {
-  long picoKb = 0;            // VmHWM at the end
-  double msPrimeros = 0;      // per climogram, the first three (pictures decoded)
-  double msSiguientes = 0;    // per climogram, the next twenty (pictures cached)
-  int errores = 0;            // climograms that raised
+  long picoKb = 0;          // VmHWM at the end
+  double msPrimeros = 0;    // per climogram, the first three (pictures decoded)
+  double msSiguientes = 0;  // per climogram, the next twenty (pictures cached)
+  int errores = 0;          // climograms that raised
 };
 
 long PicoKb() {
@@ -88,8 +88,7 @@ Medida Corrida(const fs::path& carpeta, bool conFondos) {
         ++m.errores;
       }
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
-           (hasta - desde);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / (hasta - desde);
   };
   m.msPrimeros = climogramas(0, 3);
   m.msSiguientes = climogramas(3, 23);
@@ -138,9 +137,7 @@ void BM_Fondos(benchmark::State& state, const std::string& caso) {
 BENCHMARK_CAPTURE(BM_Fondos, sin_fondos, std::string("sin_fondos"))->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_Fondos, supplied, std::string("supplied"))->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_Fondos, foto16000, std::string("foto16000"))->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_Fondos, cabecera65500, std::string("cabecera65500"))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Fondos, cabecera65500, std::string("cabecera65500"))->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Keeps each case's counters for the summary against the run without pictures.
 class Informe : public benchmark::ConsoleReporter {

@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   back.LoadFromFile("C:\\f.bmp");
   if (back.Width() != bmp.Width() || back.Height() != bmp.Height()) std::abort();
   for (int y = 0; y < back.Height(); ++y)
-    if (rowBytes > 0 && std::memcmp(back.Row(y), rows.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes) != 0) std::abort();
+    if (rowBytes > 0 && std::memcmp(back.Row(y), rows.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes) != 0)
+      std::abort();
   return 0;
 }

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/errors.h"
 #include "classifier/core/estadisticas.h"
 #include "classifier/core/linea_estacion.h"
 #include "classifier/core/lineas_resultado.h"
+#include "platform/errors.h"
 #include "platform/text_file.h"
 
 namespace {

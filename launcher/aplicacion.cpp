@@ -11,8 +11,7 @@ namespace Application {
 std::string Title;
 
 void ShowException(const std::exception& error) {
-  QMessageBox caja(QMessageBox::Critical, Texto(Title), Texto(plat::ErrorBoxText(error.what())),
-                   QMessageBox::Ok);
+  QMessageBox caja(QMessageBox::Critical, Texto(Title), Texto(plat::ErrorBoxText(error.what())), QMessageBox::Ok);
   caja.exec();
 }
 

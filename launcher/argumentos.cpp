@@ -40,9 +40,7 @@ std::vector<std::string> ArgumentosDeLinea(int argc, const char* const argv[]) {
   return argumentos;
 }
 
-void EstablecerParametros(std::vector<std::string> argumentos) {
-  parametros = std::move(argumentos);
-}
+void EstablecerParametros(std::vector<std::string> argumentos) { parametros = std::move(argumentos); }
 
 int ParamCount() { return static_cast<int>(parametros.size()); }
 

@@ -4,12 +4,9 @@
 
 namespace {
 
-constexpr std::string_view kAsunto =
-    "(omvent_F:.2021-11-09 10:02:406 a. m.*._) USUARIO INSTALANDO EL PROGRAMA ";
+constexpr std::string_view kAsunto = "(omvent_F:.2021-11-09 10:02:406 a. m.*._) USUARIO INSTALANDO EL PROGRAMA ";
 
-bool CambiaElEnlace(unsigned char c) {
-  return c < 0x20 || c == 0x7F || c == '%' || c == '&' || c == '#' || c == '?';
-}
+bool CambiaElEnlace(unsigned char c) { return c < 0x20 || c == 0x7F || c == '%' || c == '&' || c == '#' || c == '?'; }
 
 void AgregarPorciento(unsigned char b, std::string& resultado) {
   static constexpr char kHex[] = "0123456789ABCDEF";

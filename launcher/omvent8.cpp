@@ -7,8 +7,8 @@
 
 #include "launcher/aplicacion.h"
 #include "launcher/argumentos.h"
-#include "platform/end_signals.h"
 #include "launcher/omvent8u.h"
+#include "platform/end_signals.h"
 
 TForm1* CrearVentanaPrincipal() {
   Application::Title = std::string(kTituloInicial);

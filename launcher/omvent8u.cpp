@@ -16,11 +16,11 @@
 #include "launcher/aplicacion.h"
 #include "launcher/argumentos.h"
 #include "launcher/carpeta.h"
-#include "platform/clock_text.h"
 #include "launcher/correo.h"
 #include "launcher/registro.h"
 #include "launcher/tlabel.h"
 #include "launcher/tmemo.h"
+#include "platform/clock_text.h"
 #include "platform/win_api.h"
 
 TForm1* Form1 = nullptr;
@@ -92,8 +92,8 @@ TForm1::~TForm1() {
 }
 
 void TForm1::CargarDiseno() {
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
   setFixedSize(428, 289);
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
@@ -101,8 +101,7 @@ void TForm1::CargarDiseno() {
   setWindowIcon(QIcon(IconoVentana()));
   setWindowOpacity(1.0);
   setWindowTitle(QStringLiteral("Form1"));
-  if (QScreen* pantalla = screen())
-    move(pantalla->availableGeometry().center() - rect().center());
+  if (QScreen* pantalla = screen()) move(pantalla->availableGeometry().center() - rect().center());
 
   LTitulo = new TLabel(this);
   DisenarEtiqueta(LTitulo, 8, 8, 19);
@@ -148,8 +147,7 @@ void TForm1::FormCreate() {
   if (ParamCount() <= 2) {
     // Timer2 keeps running inside the dialog's loop and ends the launcher if the user
     // has not confirmed by then.
-    QMessageBox dialogo(QMessageBox::Critical, QStringLiteral("Error"), Texto(kMensajeArgumentos),
-                        QMessageBox::Ok);
+    QMessageBox dialogo(QMessageBox::Critical, QStringLiteral("Error"), Texto(kMensajeArgumentos), QMessageBox::Ok);
     dialogo.exec();
     TerminarLanzador();
   }
@@ -202,8 +200,7 @@ void TForm1::LCorreoClick() {
 }
 
 void TForm1::AbrirAyuda() {
-  if (plat::FileExists(HelpFile))
-    plat::ShellExecuteA(this, nullptr, HelpFile, "", "", plat::SW_SHOWNORMAL);
+  if (plat::FileExists(HelpFile)) plat::ShellExecuteA(this, nullptr, HelpFile, "", "", plat::SW_SHOWNORMAL);
 }
 
 void TForm1::Destruir() {

@@ -12,9 +12,9 @@ inline constexpr std::string_view kLineaTerminado = "PROCESO DE INSTALACION TERM
 
 std::string LineaInstalacion(std::string_view nombrePrograma);  // line 3
 std::string LineaParametros(std::string_view carpetaDestino,
-                            std::string_view comandoInicio);  // line 4
+                            std::string_view comandoInicio);                // line 4
 std::string LineaFechaHora(std::string_view fecha, std::string_view hora);  // line 5
-std::string LineaPuedeIniciar(std::string_view nombrePrograma);  // line 8
+std::string LineaPuedeIniciar(std::string_view nombrePrograma);             // line 8
 
 // Writes the lines to "err1.txt" in the current folder, each ended by CR LF, replacing
 // the file. A file that cannot be created (a folder or a pipe of that name, a folder that

@@ -21,8 +21,7 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 }
 std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 std::uint32_t Get32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
 }
 
 std::ptrdiff_t StrideOf(int width) { return (static_cast<std::ptrdiff_t>(width) * 3 + 3) & ~std::ptrdiff_t{3}; }
@@ -47,34 +46,30 @@ void Bitmap24::SetSize(int width, int height) {
   Put32(i, kInfoHeaderSize);
   Put32(i + 4, static_cast<std::uint32_t>(width));
   Put32(i + 8, static_cast<std::uint32_t>(height));  // positive: bottom-up
-  Put16(i + 12, 1);                                    // planes
-  Put16(i + 14, 24);                                   // bits per pixel
+  Put16(i + 12, 1);                                  // planes
+  Put16(i + 14, 24);                                 // bits per pixel
   Put32(i + 20, static_cast<std::uint32_t>(imageSize));
   Put32(i + 24, 2835);  // 72 dpi, as pixels per metre
   Put32(i + 28, 2835);
 }
 
-void Bitmap24::SaveToFile(std::string_view windowsName) const {
-  WriteWholeFile(windowsName, file_);
-}
+void Bitmap24::SaveToFile(std::string_view windowsName) const { WriteWholeFile(windowsName, file_); }
 
 void Bitmap24::LoadFromFile(std::string_view windowsName) { LoadFromBytes(ReadWholeFile(windowsName)); }
 
 void Bitmap24::LoadFromBytes(std::vector<std::uint8_t> data) {
-  if (data.size() < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M')
-    throw EInvalidGraphic();
+  if (data.size() < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M') throw EInvalidGraphic();
   const std::uint8_t* info = data.data() + kFileHeaderSize;
   const std::uint32_t offBits = Get32(data.data() + 10);
   const std::int64_t width = static_cast<std::int32_t>(Get32(info + 4));
   const std::int64_t rawHeight = static_cast<std::int32_t>(Get32(info + 8));
   const std::int64_t height = rawHeight < 0 ? -rawHeight : rawHeight;
-  if (Get32(info) < kInfoHeaderSize || Get16(info + 12) != 1 || Get16(info + 14) != 24 ||
-      Get32(info + 16) != 0 || width < 0 || width > kMaxSide || height > kMaxSide)
+  if (Get32(info) < kInfoHeaderSize || Get16(info + 12) != 1 || Get16(info + 14) != 24 || Get32(info + 16) != 0 ||
+      width < 0 || width > kMaxSide || height > kMaxSide)
     throw EInvalidGraphic();
   const std::ptrdiff_t stride = StrideOf(static_cast<int>(width));
   const std::uint64_t imageSize = static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
-  if (offBits < kFileHeaderSize + kInfoHeaderSize || offBits > data.size() ||
-      data.size() - offBits < imageSize)
+  if (offBits < kFileHeaderSize + kInfoHeaderSize || offBits > data.size() || data.size() - offBits < imageSize)
     throw EInvalidGraphic();
 
   // Our own layout (54-byte headers, bottom-up), so that rows are found the same way

@@ -30,9 +30,7 @@ class Bitmap24 {
   std::ptrdiff_t Stride() const { return stride_; }
   // Row y counted from the top: blue, green, red for each pixel.
   std::uint8_t* Row(int y) { return pixels() + (height_ - 1 - y) * stride_; }
-  const std::uint8_t* Row(int y) const {
-    return file_.data() + kPixelOffset + (height_ - 1 - y) * stride_;
-  }
+  const std::uint8_t* Row(int y) const { return file_.data() + kPixelOffset + (height_ - 1 - y) * stride_; }
 
   // Creates or overwrites the file; EFCreateError(name) when it cannot be created or
   // written whole.

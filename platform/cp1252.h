@@ -10,11 +10,10 @@ namespace cp1252 {
 
 // Unicode code points of bytes 0x80..0x9F (the rest of the range is Latin-1).
 // The five bytes Windows-1252 leaves undefined map to the C1 control of the same value.
-inline constexpr char32_t kAltos[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+inline constexpr char32_t kAltos[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The Windows-1252 byte of a code point, or -1 when the code page has none.
 constexpr int ByteOf(char32_t cp) {
@@ -25,9 +24,7 @@ constexpr int ByteOf(char32_t cp) {
 }
 
 // The code point of a Windows-1252 byte.
-constexpr char32_t CodePointOf(unsigned char b) {
-  return (b >= 0x80 && b < 0xA0) ? kAltos[b - 0x80] : char32_t{b};
-}
+constexpr char32_t CodePointOf(unsigned char b) { return (b >= 0x80 && b < 0xA0) ? kAltos[b - 0x80] : char32_t{b}; }
 
 // A string literal usable as a template argument.
 template <std::size_t N>
@@ -53,10 +50,14 @@ consteval auto Convert() {
     auto b = static_cast<unsigned char>(S.bytes[i]);
     char32_t cp = 0;
     int more = 0;
-    if (b < 0x80) cp = b;
-    else if ((b & 0xE0) == 0xC0) cp = b & 0x1F, more = 1;
-    else if ((b & 0xF0) == 0xE0) cp = b & 0x0F, more = 2;
-    else cp = b & 0x07, more = 3;
+    if (b < 0x80)
+      cp = b;
+    else if ((b & 0xE0) == 0xC0)
+      cp = b & 0x1F, more = 1;
+    else if ((b & 0xF0) == 0xE0)
+      cp = b & 0x0F, more = 2;
+    else
+      cp = b & 0x07, more = 3;
     ++i;
     for (; more > 0; --more, ++i) cp = (cp << 6) | (static_cast<unsigned char>(S.bytes[i]) & 0x3F);
     const int w = ByteOf(cp);

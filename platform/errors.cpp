@@ -54,10 +54,8 @@ EZeroDivide::EZeroDivide() : EMathError("Floating point division by zero") {}
 EInvalidOp::EInvalidOp() : EMathError("Invalid floating point operation") {}
 EOverflow::EOverflow() : EMathError("Floating point overflow") {}
 
-EFCreateError::EFCreateError(std::string_view fileName)
-    : Error("Cannot create file " + std::string(fileName)) {}
-EFOpenError::EFOpenError(std::string_view fileName)
-    : Error("Cannot open file " + std::string(fileName)) {}
+EFCreateError::EFCreateError(std::string_view fileName) : Error("Cannot create file " + std::string(fileName)) {}
+EFOpenError::EFOpenError(std::string_view fileName) : Error("Cannot open file " + std::string(fileName)) {}
 
 EJpegError::EJpegError(int messageNumber) : Error("JPEG error #" + std::to_string(messageNumber)) {}
 

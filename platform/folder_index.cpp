@@ -18,8 +18,8 @@
 namespace plat {
 namespace {
 
-constexpr std::uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
-                                   IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t kWatched =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 std::string Folded(std::string w1252) {
   for (char& c : w1252) c = cp1252::UpperForNames(c);

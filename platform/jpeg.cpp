@@ -7,8 +7,8 @@
 #include <memory>
 #include <new>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "platform/whole_file.h"
 
@@ -23,9 +23,7 @@ struct ErrorManager {
   std::jmp_buf jump;
 };
 
-[[noreturn]] void ErrorExit(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
+[[noreturn]] void ErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 
 // Warnings (a truncated file, for instance) are not errors; the default would print them.
 void OutputMessage(j_common_ptr) {}
@@ -107,8 +105,7 @@ void ChooseScale(j_decompress_ptr d, const DecodeOptions& options) {
 
 // Decodes into `out`; returns 0 or the fatal error's message number. `file` is null for
 // data in memory.
-int Decompress(std::span<const std::uint8_t> data, FileSource* file, const DecodeOptions& options,
-               RgbPicture* out) {
+int Decompress(std::span<const std::uint8_t> data, FileSource* file, const DecodeOptions& options, RgbPicture* out) {
   jpeg_decompress_struct d{};  // zeroed: destroying it is harmless at any point
   ErrorManager err;
   InitErrors(err);
@@ -118,8 +115,10 @@ int Decompress(std::span<const std::uint8_t> data, FileSource* file, const Decod
     return err.pub.msg_code;
   }
   jpeg_create_decompress(&d);
-  if (file) AttachFile(&d, file);
-  else jpeg_mem_src(&d, data.data(), static_cast<unsigned long>(data.size()));
+  if (file)
+    AttachFile(&d, file);
+  else
+    jpeg_mem_src(&d, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&d, TRUE);
   const bool bgrx = options.order == PixelOrder::kBgrx;
   d.out_color_space = bgrx ? JCS_EXT_BGRX : JCS_RGB;
@@ -167,7 +166,7 @@ int Compress(const RowSource& src, JSAMPROW* rows, unsigned char** buffer, unsig
   c.image_width = static_cast<JDIMENSION>(src.width);
   c.image_height = static_cast<JDIMENSION>(src.height);
   c.input_components = src.order == PixelOrder::kBgrx ? 4 : 3;
-  c.in_color_space = src.order == PixelOrder::kBgrx ? JCS_EXT_BGRX
+  c.in_color_space = src.order == PixelOrder::kBgrx  ? JCS_EXT_BGRX
                      : src.order == PixelOrder::kBgr ? JCS_EXT_BGR
                                                      : JCS_RGB;
   jpeg_set_defaults(&c);  // JFIF 1.01, YCbCr, standard Huffman tables, sequential

@@ -16,8 +16,10 @@ std::vector<Piece> SplitAt(std::string_view text, bool (*isSeparator)(char), Quo
     piece.begin = i;
     bool quoted = false;
     for (; i < text.size() && (quoted || !isSeparator(text[i])); ++i) {
-      if (quotes == Quotes::kGrouping && text[i] == '"') quoted = !quoted;
-      else piece.text += text[i];
+      if (quotes == Quotes::kGrouping && text[i] == '"')
+        quoted = !quoted;
+      else
+        piece.text += text[i];
     }
     piece.end = i;
     pieces.push_back(std::move(piece));

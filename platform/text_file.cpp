@@ -67,7 +67,7 @@ int HoldAndEmpty(int fd) noexcept {
   struct stat st;
   if (::fstat(fd, &st) != 0) return errno;
   if (!S_ISREG(st.st_mode)) return 0;
-  struct flock lock{};
+  struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;  // l_start 0 and l_len 0: the whole file, however it grows
   if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {

@@ -68,8 +68,7 @@ std::string SearchPath(std::string_view name) {
     if (j == std::string_view::npos) j = dirs.size();
     std::string candidate(j > i ? dirs.substr(i, j - i) : std::string_view("."));
     (candidate += '/') += name;
-    if (IsRegularFile(candidate) && (EndsWithBat(name) || ::access(candidate.c_str(), X_OK) == 0))
-      return candidate;
+    if (IsRegularFile(candidate) && (EndsWithBat(name) || ::access(candidate.c_str(), X_OK) == 0)) return candidate;
     i = j + 1;
   }
   return {};
@@ -159,9 +158,9 @@ unsigned WinExec(std::string_view commandLine, [[maybe_unused]] int show) {
   return error == 0 ? kStarted : error == ENOENT ? kNotFound : kCannotStart;
 }
 
-unsigned ShellExecuteA([[maybe_unused]] void* owner, [[maybe_unused]] const char* operation,
-                       std::string_view file, [[maybe_unused]] std::string_view parameters,
-                       [[maybe_unused]] std::string_view directory, [[maybe_unused]] int show) {
+unsigned ShellExecuteA([[maybe_unused]] void* owner, [[maybe_unused]] const char* operation, std::string_view file,
+                       [[maybe_unused]] std::string_view parameters, [[maybe_unused]] std::string_view directory,
+                       [[maybe_unused]] int show) {
   std::string opener = SearchPath("xdg-open");
   if (opener.empty()) return kNotFound;
 
@@ -178,9 +177,7 @@ std::string GetModuleFileNameA() {
   return own.empty() ? own : WindowsName(own);
 }
 
-bool SetCurrentDirectoryA(std::string_view windowsName) {
-  return ::chdir(HostPath(windowsName).c_str()) == 0;
-}
+bool SetCurrentDirectoryA(std::string_view windowsName) { return ::chdir(HostPath(windowsName).c_str()) == 0; }
 
 std::uint32_t GetFileAttributesA(std::string_view windowsName) {
   struct stat st;

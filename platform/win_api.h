@@ -16,9 +16,9 @@ inline constexpr int SW_SHOWNORMAL = 1;
 // that names a file is the program (a Windows name; a bare name is looked for in this
 // program's own folder, then the current folder, then PATH). The rest are its arguments,
 // separated by blanks and tabs, a stretch in double quotes kept whole without its quotes,
-// handed over as UTF-8. A ".bat" file runs with /bin/sh. The child runs detached in the current folder (nothing waits for it and
-// no zombie is left). Returns a value > 31 on success, 2 when the program is not found,
-// 5 when it cannot be started. The show mode has no effect.
+// handed over as UTF-8. A ".bat" file runs with /bin/sh. The child runs detached in the current folder (nothing waits
+// for it and no zombie is left). Returns a value > 31 on success, 2 when the program is not found, 5 when it cannot be
+// started. The show mode has no effect.
 unsigned WinExec(std::string_view commandLine, int show);
 
 // Opens a document or a link with the desktop's associated application (`xdg-open`,
@@ -27,8 +27,8 @@ unsigned WinExec(std::string_view commandLine, int show);
 // percent-encoded in ASCII passes unchanged). The result is for the caller to
 // ignore: > 32 when xdg-open was started, 2 when there is none on PATH, 5 when it cannot
 // start. The operation, parameters, folder and show mode have no effect.
-unsigned ShellExecuteA(void* owner, const char* operation, std::string_view file,
-                       std::string_view parameters, std::string_view directory, int show);
+unsigned ShellExecuteA(void* owner, const char* operation, std::string_view file, std::string_view parameters,
+                       std::string_view directory, int show);
 
 // The full path of the running program file as a Windows name ("C:\..." below drive C,
 // "Z:\..." elsewhere), in Windows-1252 with "?" for what the code page lacks.

@@ -122,9 +122,9 @@ std::string HostPath(std::string_view windowsName) {
   std::string path;
   std::string_view rest = windowsName;
   std::string resolved;
-  const bool hasDrive = windowsName.size() >= 2 && windowsName[1] == ':' &&
-                        ((windowsName[0] >= 'A' && windowsName[0] <= 'Z') ||
-                         (windowsName[0] >= 'a' && windowsName[0] <= 'z'));
+  const bool hasDrive =
+      windowsName.size() >= 2 && windowsName[1] == ':' &&
+      ((windowsName[0] >= 'A' && windowsName[0] <= 'Z') || (windowsName[0] >= 'a' && windowsName[0] <= 'z'));
   if (hasDrive) {
     path = DriveFolder(static_cast<char>(windowsName[0] & ~0x20));
     resolved = ResolvedBelowRoot(windowsName.substr(2));

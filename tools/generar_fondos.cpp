@@ -71,13 +71,13 @@ double Noise(int x, int y, unsigned seed) {
 }
 
 struct Paisaje {
-  Rgb skyTop, skyHorizon;    // sky gradient
-  Rgb far, near;             // two ranges of hills
-  double horizon;            // horizon height, 0 (top) to 1 (bottom)
-  double roughness;          // hill amplitude
-  double sunX, sunY;         // sun or moon, relative; sunY < 0 for none
+  Rgb skyTop, skyHorizon;  // sky gradient
+  Rgb far, near;           // two ranges of hills
+  double horizon;          // horizon height, 0 (top) to 1 (bottom)
+  double roughness;        // hill amplitude
+  double sunX, sunY;       // sun or moon, relative; sunY < 0 for none
   Rgb sun;
-  bool water;                // a still lake or sea below the horizon
+  bool water;  // a still lake or sea below the horizon
   unsigned seed;
 };
 
@@ -99,7 +99,8 @@ Image Dibujar(const Paisaje& p, int w, int h) {
       // Soft clouds: a few wide sine bands.
       const double cloud = 0.5 + 0.5 * std::sin(u * 9.0 + phase) * std::sin(v * 23.0 + u * 4.0 + phase);
       c = Mix(c, {255, 255, 255}, 0.25 * cloud * std::fmax(0.0, 1.0 - v / p.horizon));
-      const double farLine = p.horizon - p.roughness * (0.55 + 0.45 * std::sin(u * 7.0 + phase) * std::cos(u * 3.1 + phase * 0.5));
+      const double farLine =
+          p.horizon - p.roughness * (0.55 + 0.45 * std::sin(u * 7.0 + phase) * std::cos(u * 3.1 + phase * 0.5));
       const double nearLine = p.horizon + 0.12 - p.roughness * 0.8 * (0.5 + 0.5 * std::sin(u * 4.3 + phase * 1.3));
       if (v > farLine) c = Mix(p.far, p.skyHorizon, 0.35 * std::exp(-(v - farLine) * 20.0));
       if (p.water && v > p.horizon + 0.02 && v <= nearLine) {
@@ -127,32 +128,68 @@ int main(int argc, char** argv) {
   const double k = 0.45;  // how far towards white
   const Paisaje paisajes[10] = {
       // dawn over rolling hills
-      {Pale({150, 180, 230}, k), Pale({250, 200, 150}, k), Pale({120, 140, 120}, k), Pale({110, 160, 90}, k), 0.62, 0.10, 0.25, 0.55, Pale({255, 230, 170}, 0.2), false, 1},
+      {Pale({150, 180, 230}, k), Pale({250, 200, 150}, k), Pale({120, 140, 120}, k), Pale({110, 160, 90}, k), 0.62,
+       0.10, 0.25, 0.55, Pale({255, 230, 170}, 0.2), false, 1},
       // noon sky over green meadows
-      {Pale({90, 150, 230}, k), Pale({200, 225, 250}, k), Pale({100, 150, 110}, k), Pale({120, 190, 90}, k), 0.60, 0.08, 0.80, 0.15, Pale({255, 250, 210}, 0.1), false, 2},
+      {Pale({90, 150, 230}, k), Pale({200, 225, 250}, k), Pale({100, 150, 110}, k), Pale({120, 190, 90}, k), 0.60, 0.08,
+       0.80, 0.15, Pale({255, 250, 210}, 0.1), false, 2},
       // sea horizon
-      {Pale({110, 170, 220}, k), Pale({220, 235, 245}, k), Pale({80, 140, 170}, k), Pale({210, 200, 160}, k), 0.55, 0.01, 0.70, 0.40, Pale({255, 245, 200}, 0.2), true, 3},
+      {Pale({110, 170, 220}, k), Pale({220, 235, 245}, k), Pale({80, 140, 170}, k), Pale({210, 200, 160}, k), 0.55,
+       0.01, 0.70, 0.40, Pale({255, 245, 200}, 0.2), true, 3},
       // desert dunes
-      {Pale({150, 190, 230}, k), Pale({245, 225, 190}, k), Pale({210, 170, 120}, k), Pale({230, 195, 140}, k), 0.58, 0.06, 0.30, 0.20, Pale({255, 250, 220}, 0.1), false, 4},
+      {Pale({150, 190, 230}, k), Pale({245, 225, 190}, k), Pale({210, 170, 120}, k), Pale({230, 195, 140}, k), 0.58,
+       0.06, 0.30, 0.20, Pale({255, 250, 220}, 0.1), false, 4},
       // snowy mountains
-      {Pale({120, 160, 210}, k), Pale({225, 235, 245}, k), Pale({170, 180, 200}, k), Pale({235, 240, 245}, 0.2), 0.56, 0.22, -1, -1, {255, 255, 255}, false, 5},
+      {Pale({120, 160, 210}, k),
+       Pale({225, 235, 245}, k),
+       Pale({170, 180, 200}, k),
+       Pale({235, 240, 245}, 0.2),
+       0.56,
+       0.22,
+       -1,
+       -1,
+       {255, 255, 255},
+       false,
+       5},
       // autumn hills
-      {Pale({170, 190, 220}, k), Pale({245, 220, 180}, k), Pale({170, 130, 90}, k), Pale({190, 160, 80}, k), 0.62, 0.10, 0.85, 0.30, Pale({255, 230, 180}, 0.2), false, 6},
+      {Pale({170, 190, 220}, k), Pale({245, 220, 180}, k), Pale({170, 130, 90}, k), Pale({190, 160, 80}, k), 0.62, 0.10,
+       0.85, 0.30, Pale({255, 230, 180}, 0.2), false, 6},
       // lavender evening over a lake
-      {Pale({150, 140, 200}, k), Pale({240, 200, 210}, k), Pale({120, 110, 150}, k), Pale({130, 150, 120}, k), 0.52, 0.07, 0.50, 0.45, Pale({255, 225, 200}, 0.2), true, 7},
+      {Pale({150, 140, 200}, k), Pale({240, 200, 210}, k), Pale({120, 110, 150}, k), Pale({130, 150, 120}, k), 0.52,
+       0.07, 0.50, 0.45, Pale({255, 225, 200}, 0.2), true, 7},
       // misty forest
-      {Pale({180, 200, 200}, k), Pale({225, 235, 225}, k), Pale({110, 140, 120}, k), Pale({90, 130, 100}, k), 0.64, 0.14, -1, -1, {255, 255, 255}, false, 8},
+      {Pale({180, 200, 200}, k),
+       Pale({225, 235, 225}, k),
+       Pale({110, 140, 120}, k),
+       Pale({90, 130, 100}, k),
+       0.64,
+       0.14,
+       -1,
+       -1,
+       {255, 255, 255},
+       false,
+       8},
       // wide plain under clouds
-      {Pale({130, 170, 210}, k), Pale({235, 240, 235}, k), Pale({150, 170, 130}, k), Pale({180, 200, 120}, k), 0.70, 0.03, 0.15, 0.20, Pale({255, 255, 230}, 0.2), false, 9},
+      {Pale({130, 170, 210}, k), Pale({235, 240, 235}, k), Pale({150, 170, 130}, k), Pale({180, 200, 120}, k), 0.70,
+       0.03, 0.15, 0.20, Pale({255, 255, 230}, 0.2), false, 9},
       // tropical coast
-      {Pale({80, 170, 220}, k), Pale({210, 240, 240}, k), Pale({60, 150, 160}, k), Pale({220, 210, 170}, k), 0.57, 0.02, 0.60, 0.20, Pale({255, 250, 210}, 0.1), true, 10},
+      {Pale({80, 170, 220}, k), Pale({210, 240, 240}, k), Pale({60, 150, 160}, k), Pale({220, 210, 170}, k), 0.57, 0.02,
+       0.60, 0.20, Pale({255, 250, 210}, 0.1), true, 10},
   };
-  for (int i = 0; i < 10; ++i)
-    Save(Dibujar(paisajes[i], W, H), supplied + "/pa" + std::to_string(i + 1) + ".jpg", 85);
+  for (int i = 0; i < 10; ++i) Save(Dibujar(paisajes[i], W, H), supplied + "/pa" + std::to_string(i + 1) + ".jpg", 85);
 
   // The design picture: a plain pale sky, shown until the first picture is loaded.
-  const Paisaje cielo{Pale({120, 170, 225}, 0.55), Pale({235, 245, 250}, 0.3), Pale({160, 190, 170}, 0.5),
-                      Pale({170, 210, 150}, 0.5), 0.80, 0.04, -1, -1, {255, 255, 255}, false, 11};
+  const Paisaje cielo{Pale({120, 170, 225}, 0.55),
+                      Pale({235, 245, 250}, 0.3),
+                      Pale({160, 190, 170}, 0.5),
+                      Pale({170, 210, 150}, 0.5),
+                      0.80,
+                      0.04,
+                      -1,
+                      -1,
+                      {255, 255, 255},
+                      false,
+                      11};
   Save(Dibujar(cielo, W, H), design + "/fondo_diseno.jpg", 85);
 
   // The results pages' background: a pale paper tile that repeats without seams.

@@ -8,19 +8,19 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock_text.h"
 #include "classifier/app/crear_climograma.h"
-#include "platform/cp1252.h"
 #include "classifier/app/dialogos.h"
-#include "platform/end_signals.h"
 #include "classifier/app/entrada_descartada.h"
+#include "classifier/app/tform1.h"
 #include "classifier/core/estacion.h"
 #include "classifier/core/estadisticas.h"
 #include "classifier/core/linea_estacion.h"
 #include "classifier/core/lineas_resultado.h"
+#include "platform/clock_text.h"
+#include "platform/cp1252.h"
+#include "platform/end_signals.h"
 #include "platform/random.h"
 #include "platform/text_file.h"
-#include "classifier/app/tform1.h"
 #include "platform/win_api.h"
 
 namespace {
@@ -127,8 +127,7 @@ class Corrida {
     resul1Csv_.WriteLine(lineaResultado_);
     resul1Htm_.WriteLine(LineaPagina(lineaResultado_, lineaPagina_));
     AgregarLineaLista();
-    if (form_.CB_climograma->isChecked())
-      CrearClimograma(*form_.CLIMO2, estacion_, resultado_.FormulaClima, resul2_);
+    if (form_.CB_climograma->isChecked()) CrearClimograma(*form_.CLIMO2, estacion_, resultado_.FormulaClima, resul2_);
   }
 
   // The list line is the result line with a star in place of the blank just before its

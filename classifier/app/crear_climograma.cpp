@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "classifier/core/lineas_resultado.h"
 #include "platform/bmp.h"
 #include "platform/jpeg.h"
-#include "classifier/core/lineas_resultado.h"
 #include "platform/random.h"
 #include "platform/win_api.h"
 
@@ -29,16 +29,15 @@ bool EsJpeg(std::string_view nombre) {
 void ConvertirAJpeg(std::string_view origen, std::string_view destino) {
   if (EsJpeg(origen)) {
     const plat::RgbPicture picture = plat::LoadJpegFile(origen);
-    plat::SaveJpegFile(destino, {picture.rgb.data(), std::ptrdiff_t{picture.width} * 3, picture.width,
-                                 picture.height, plat::PixelOrder::kRgb});
+    plat::SaveJpegFile(destino, {picture.rgb.data(), std::ptrdiff_t{picture.width} * 3, picture.width, picture.height,
+                                 plat::PixelOrder::kRgb});
     return;
   }
   // A 24-bit bitmap is already the RGB copy the encoder takes: its rows go in as they are.
   plat::Bitmap24 bitmap;
   bitmap.LoadFromFile(origen);
   const std::uint8_t* top = bitmap.Height() > 0 ? bitmap.Row(0) : nullptr;
-  plat::SaveJpegFile(destino, {top, -bitmap.Stride(), bitmap.Width(), bitmap.Height(),
-                               plat::PixelOrder::kBgr});
+  plat::SaveJpegFile(destino, {top, -bitmap.Stride(), bitmap.Width(), bitmap.Height(), plat::PixelOrder::kBgr});
 }
 
 void CrearClimograma(TChart& CLIMO2, const Estacion& estacion, const std::string& FormulaClima,

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "classifier/core/estacion.h"
 #include "classifier/app/tchart.h"
+#include "classifier/core/estacion.h"
 #include "platform/text_file.h"
 
 // Fills CLIMO2 with the station, chooses its background picture at random, saves the

@@ -40,8 +40,7 @@ void AgregarTextoQt(QString& destino, std::string_view w1252) {
   const qsizetype inicio = destino.size();
   destino.resize(inicio + static_cast<qsizetype>(w1252.size()));
   QChar* salida = destino.data() + inicio;
-  for (char c : w1252)
-    *salida++ = QChar(static_cast<char16_t>(cp1252::CodePointOf(static_cast<unsigned char>(c))));
+  for (char c : w1252) *salida++ = QChar(static_cast<char16_t>(cp1252::CodePointOf(static_cast<unsigned char>(c))));
 }
 
 void FijarTituloAplicacion() { QGuiApplication::setApplicationDisplayName(Titulo()); }
@@ -52,6 +51,4 @@ void ShowMessage(std::string_view mensajeW1252) {
   caja.exec();
 }
 
-void MostrarErrorPredeterminado(std::string_view mensajeW1252) {
-  CajaError(TextoQt(plat::ErrorBoxText(mensajeW1252)));
-}
+void MostrarErrorPredeterminado(std::string_view mensajeW1252) { CajaError(TextoQt(plat::ErrorBoxText(mensajeW1252))); }

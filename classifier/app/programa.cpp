@@ -4,8 +4,8 @@
 #include <QSocketNotifier>
 
 #include "classifier/app/dialogos.h"
-#include "platform/end_signals.h"
 #include "classifier/app/tform1.h"
+#include "platform/end_signals.h"
 
 int ProgramaPluvarc(int argc, char* argv[], const std::function<void(TForm1&)>& alMostrar) {
   const int senales = plat::CatchEndSignals();

@@ -2,15 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <qcustomplot.h>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <bit>
 #include <cstring>
-#include <qcustomplot.h>
 
-#include "platform/cp1252.h"
 #include "classifier/app/dialogos.h"
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/jpeg.h"
 #include "platform/windows_paths.h"
@@ -38,8 +38,7 @@ const QMargins kMargenesMinimos(72, 8, 72, 0);
 
 QFont FuenteTitulo() {
   QFont font;
-  font.setFamilies({QStringLiteral("AvantGarde Bk BT"), QStringLiteral("URW Gothic"),
-                    QStringLiteral("DejaVu Sans")});
+  font.setFamilies({QStringLiteral("AvantGarde Bk BT"), QStringLiteral("URW Gothic"), QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   font.setBold(true);
@@ -58,8 +57,9 @@ QFont FuenteEjes() {
 // without a copy.
 QImage ImagenDe(plat::RgbPicture&& picture) {
   auto* pixels = new std::vector<std::uint8_t>(std::move(picture.rgb));
-  QImage image(pixels->data(), picture.width, picture.height, picture.width * 4, QImage::Format_RGB32,
-               [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, pixels);
+  QImage image(
+      pixels->data(), picture.width, picture.height, picture.width * 4, QImage::Format_RGB32,
+      [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, pixels);
   if (image.isNull()) delete pixels;
   return image;
 }
@@ -90,8 +90,7 @@ plat::DecodeOptions DecodificarPara(QSize area) {
 // when the area changes a little (a title of another number of lines).
 QImage Reducida(QImage picture, QSize area) {
   const QSize limite = area * 2;
-  if (area.isEmpty() || (picture.width() <= limite.width() && picture.height() <= limite.height()))
-    return picture;
+  if (area.isEmpty() || (picture.width() <= limite.width() && picture.height() <= limite.height())) return picture;
   return picture.scaled(picture.size().boundedTo(limite), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_RGB32);
 }
@@ -108,8 +107,7 @@ struct Sello {
 bool SelloDe(const std::string& hostPath, Sello& sello) {
   struct stat st {};
   if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  sello = {st.st_dev, st.st_ino, st.st_size,
-           std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
+  sello = {st.st_dev, st.st_ino, st.st_size, std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
   return true;
 }
 
@@ -121,7 +119,7 @@ bool SelloDe(const std::string& hostPath, Sello& sello) {
 struct TChart::BackPicture {
   std::string hostPath;  // empty for the design picture
   Sello sello;
-  QSize cubre;           // the area the decode was asked to cover
+  QSize cubre;  // the area the decode was asked to cover
   QImage source;
   QImage scaled;
 
@@ -134,8 +132,8 @@ struct TChart::BackPicture {
 
   const QImage& ScaledTo(QSize size) {
     if (scaled.size() != size)
-      scaled = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                   .convertToFormat(QImage::Format_RGB32);
+      scaled =
+          source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
     return scaled;
   }
 };
@@ -165,14 +163,11 @@ namespace {
 
 class SombraLeyenda : public QCPLayerable {
  public:
-  SombraLeyenda(QCustomPlot* plot, QCPLegend* legend)
-      : QCPLayerable(plot, QStringLiteral("axes")), legend_(legend) {}
+  SombraLeyenda(QCustomPlot* plot, QCPLegend* legend) : QCPLayerable(plot, QStringLiteral("axes")), legend_(legend) {}
 
  protected:
   void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(false); }
-  void draw(QCPPainter* painter) override {
-    painter->fillRect(legend_->outerRect().translated(2, 2), kColorSombra);
-  }
+  void draw(QCPPainter* painter) override { painter->fillRect(legend_->outerRect().translated(2, 2), kColorSombra); }
 
  private:
   QCPLegend* legend_;
@@ -277,8 +272,7 @@ TChart::TChart(QWidget* parent)
     plat::DecodeOptions options;
     options.order = plat::PixelOrder::kBgrx;
     picture->source = ImagenDe(plat::DecodeJpeg(
-        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())},
-        options));
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())}, options));
     back_ = std::move(picture);
   }
 }

@@ -102,12 +102,12 @@ class TChart : public QWidget {
   QCPTextElement* titleElement_;
   QSharedPointer<QCPAxisTickerText> months_;
   BackLayer* backLayer_;
-  std::shared_ptr<BackPicture> back_;                       // the picture shown
-  std::vector<std::shared_ptr<BackPicture>> loaded_;        // every picture loaded so far
-  QImage panel_;    // the gradient panel for the current size
-  QImage image_;    // the chart as last drawn
-  QSize areaPara_;  // the client area of the last drawing (empty before the first)
-  QSize area_;      // its plot area
+  std::shared_ptr<BackPicture> back_;                 // the picture shown
+  std::vector<std::shared_ptr<BackPicture>> loaded_;  // every picture loaded so far
+  QImage panel_;                                      // the gradient panel for the current size
+  QImage image_;                                      // the chart as last drawn
+  QSize areaPara_;                                    // the client area of the last drawing (empty before the first)
+  QSize area_;                                        // its plot area
   bool dirty_ = true;
   plat::Bitmap24 bitmap_;  // reused by every export
 };

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/cp1252.h"
 #include "classifier/app/dialogos.h"
+#include "platform/cp1252.h"
 #include "platform/win_api.h"
 
 TForm1* Form1 = nullptr;
@@ -18,6 +18,7 @@ TForm1* Form1 = nullptr;
 namespace {
 
 // The window's icon: a small climogram, blue rain bars under a red temperature line.
+// clang-format off
 const char* const kIcono[] = {
     "16 16 4 1",
     "  c None",
@@ -41,6 +42,7 @@ const char* const kIcono[] = {
     " ...............",
     "                ",
 };
+// clang-format on
 
 // Design data of the window's visible controls: place and size in the client area
 // (pixels at 96 dpi) and the Windows-1252 text. Labels size themselves to their text.
@@ -75,8 +77,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 void TForm1::CrearDiseno() {
   // Frame: fixed size, caption bar with a close button only.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(TextoQt(kTituloAplicacion));
   setWindowIcon(QIcon(QPixmap(kIcono)));
   setFixedSize(1055, 583);
@@ -86,8 +87,8 @@ void TForm1::CrearDiseno() {
   // "MS Sans Serif" is seldom installed; Liberation Sans at 11 pixels comes closest to
   // its design widths (measured on the labels' design texts), with no stretch.
   QFont fuente(QStringLiteral("MS Sans Serif"));
-  fuente.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans")});
+  fuente.setFamilies(
+      {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans")});
   fuente.setPixelSize(11);
   setFont(fuente);
 
@@ -123,9 +124,12 @@ void TForm1::CrearDiseno() {
   AjustarFuenteSustituta(diseno[0].texto, diseno[0].width);
   for (const DisenoControl& d : diseno) {
     const QString texto = TextoQt(d.texto);
-    if (auto* etiqueta = qobject_cast<QLabel*>(d.control)) FijarCaption(*etiqueta, texto);
-    else if (auto* boton = qobject_cast<QAbstractButton*>(d.control)) boton->setText(texto);
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(d.control)) memo->setPlainText(texto);
+    if (auto* etiqueta = qobject_cast<QLabel*>(d.control))
+      FijarCaption(*etiqueta, texto);
+    else if (auto* boton = qobject_cast<QAbstractButton*>(d.control))
+      boton->setText(texto);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(d.control))
+      memo->setPlainText(texto);
   }
 
   CB_climograma->setChecked(false);
@@ -174,10 +178,7 @@ void TForm1::Timer_inicioTimer() { Timer_inicio->stop(); }
 // At once: no destructor runs and nothing is saved.
 void TForm1::btTerminarClick() { std::_Exit(0); }
 
-void TForm1::btRes1Click() {
-  plat::ShellExecuteA(this, nullptr, "resul1.htm", "", "",
-                      plat::SW_SHOWNORMAL);
-}
+void TForm1::btRes1Click() { plat::ShellExecuteA(this, nullptr, "resul1.htm", "", "", plat::SW_SHOWNORMAL); }
 
 void TForm1::HabilitarControles(bool habilitados) {
   btcalcular->setEnabled(habilitados);

@@ -119,10 +119,14 @@ void ClasificarFrioET(const ContextoClima& c) {
 void ClasificarD(const ContextoClima& c) {
   const EstadisticasEstacion& e = c.e;
   std::string& formula = c.r.FormulaClima;
-  if (e.TempMinima < -38) formula += "D d";
-  else if (e.TempMaxima > 22) formula += "D a";
-  else if (e.MesesMayoresA10 < 4) formula += "D c";
-  else formula += "D b";
+  if (e.TempMinima < -38)
+    formula += "D d";
+  else if (e.TempMaxima > 22)
+    formula += "D a";
+  else if (e.MesesMayoresA10 < 4)
+    formula += "D c";
+  else
+    formula += "D b";
   formula += e.Regimen == 1 ? " w" : " f";
   AgregarOscilacion(c);
 }

@@ -16,9 +16,9 @@ inline constexpr double kValorInvalido = 9999.0;
 
 struct Estacion {
   std::int32_t NumeroEstacion = 0;
-  std::string NombreEstacion;       // everything after the 25th comma, untrimmed
-  SerieMensual Temperaturas{};      // °C
-  SerieMensual Precipitaciones{};   // mm
+  std::string NombreEstacion;      // everything after the 25th comma, untrimmed
+  SerieMensual Temperaturas{};     // °C
+  SerieMensual Precipitaciones{};  // mm
 };
 
 // Formula and description of one station (Windows-1252 texts).

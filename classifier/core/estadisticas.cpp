@@ -44,8 +44,7 @@ std::uint8_t MesesMayoresA10(const SerieMensual& meses) {
 }
 
 std::uint8_t RegimenLluvias(std::uint8_t MesMasLluvioso, double PrecipMaxima, double PrecipMinima) {
-  if (MesMasLluvioso >= 5 && MesMasLluvioso <= 10)
-    return 10.0L * PrecipMinima > PrecipMaxima ? 2 : 1;
+  if (MesMasLluvioso >= 5 && MesMasLluvioso <= 10) return 10.0L * PrecipMinima > PrecipMaxima ? 2 : 1;
   return plat::Dividir(PrecipMaxima, PrecipMinima) > 3 ? 3 : 2;
 }
 
@@ -64,19 +63,14 @@ struct BandaInvernal {
 constexpr long double kSinTope = std::numeric_limits<long double>::infinity();
 
 constexpr BandaInvernal kBandasInvernales[] = {
-    {1, 5, true, 28, 1},
-    {1, 10.2L, false, 28, 2},
-    {1, kSinTope, true, 21, 3},
-    {2, 18, true, 14, 4},
-    {2, kSinTope, true, 14, 5},
-    {3, 36, false, 0, 6},
-    {3, kSinTope, true, 0, 7},
+    {1, 5, true, 28, 1},        {1, 10.2L, false, 28, 2}, {1, kSinTope, true, 21, 3}, {2, 18, true, 14, 4},
+    {2, kSinTope, true, 14, 5}, {3, 36, false, 0, 6},     {3, kSinTope, true, 0, 7},
 };
 
 }  // namespace
 
-void LimiteAridez(std::uint8_t Regimen, double& LimiteSeco, double& MitadLimite,
-                  double PorcentajeInvernal, double TempMedia, std::uint8_t& Subtipo) {
+void LimiteAridez(std::uint8_t Regimen, double& LimiteSeco, double& MitadLimite, double PorcentajeInvernal,
+                  double TempMedia, std::uint8_t& Subtipo) {
   const long double w = PorcentajeInvernal;
   for (const BandaInvernal& banda : kBandasInvernales) {
     if (banda.Regimen != Regimen) continue;

@@ -50,8 +50,8 @@ std::uint8_t RegimenLluvias(std::uint8_t MesMasLluvioso, double PrecipMaxima, do
 
 // Dry limit (cm), its half and the rain subtype from the regime (1 to 3), the winter-rain
 // percentage and the annual mean temperature.
-void LimiteAridez(std::uint8_t Regimen, double& LimiteSeco, double& MitadLimite,
-                  double PorcentajeInvernal, double TempMedia, std::uint8_t& Subtipo);
+void LimiteAridez(std::uint8_t Regimen, double& LimiteSeco, double& MitadLimite, double PorcentajeInvernal,
+                  double TempMedia, std::uint8_t& Subtipo);
 
 // Every statistic but EsHumedo; writes slot 13 of both arrays (annual mean temperature,
 // annual precipitation). plat::EInvalidOp when the twelve precipitations and January to

@@ -16,12 +16,10 @@ struct Pieza {
 // Rows by Subtipo (1 to 7) and degree N (0 to 2).
 using TablaPT = std::array<std::array<Pieza, 3>, 7>;
 
-constexpr std::string_view k1N0 =
-    " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal menor a 5;"_w;
+constexpr std::string_view k1N0 = " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal menor a 5;"_w;
 constexpr std::string_view k1N1 =
     " con un cociente P/T entre 43.2 y 55 y un porcentaje de lluvia invernal menor a 5;"_w;
-constexpr std::string_view k1N2 =
-    " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal menor a 5;"_w;
+constexpr std::string_view k1N2 = " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal menor a 5;"_w;
 constexpr std::string_view k2N0 =
     " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal entre 5 y 10.2;"_w;
 constexpr std::string_view k2N1 =
@@ -32,16 +30,12 @@ constexpr std::string_view k3N0 =
     " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal mayor a  10.2;"_w;
 constexpr std::string_view k3N1 =
     " con un cociente P/T entre 43.2 y 55 y un porcentaje de lluvia invernal mayor a  10.2;"_w;
-constexpr std::string_view k3N2 =
-    " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal mayor a 10.2;"_w;
-constexpr std::string_view k4N0 =
-    " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal menor a 18;"_w;
+constexpr std::string_view k3N2 = " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal mayor a 10.2;"_w;
+constexpr std::string_view k4N0 = " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal menor a 18;"_w;
 constexpr std::string_view k4N1 =
     " con un cociente P/T entre 43.2 y 55 y un porcentaje de lluvia invernal menor a 18;"_w;
-constexpr std::string_view k4N2 =
-    " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal menor a 18;"_w;
-constexpr std::string_view k5 =
-    " régimen de lluvias intermedio, con porcentaje de lluvia invernal mayor a 18;"_w;
+constexpr std::string_view k4N2 = " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal menor a 18;"_w;
+constexpr std::string_view k5 = " régimen de lluvias intermedio, con porcentaje de lluvia invernal mayor a 18;"_w;
 constexpr std::string_view k6 =
     " régimen de lluvias de invierno, con un porcentaje de lluvia invernal menor de 36 con "
     "respecto a la total anual;"_w;

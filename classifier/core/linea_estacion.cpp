@@ -62,8 +62,7 @@ bool EsLineaEstacion(std::string_view linea) {
 
 void LeerLineaEstacion(std::string_view linea, Estacion& estacion) {
   std::string_view resto = linea;
-  if (!ConvertirNumeroEstacion(TomarCampo(resto), estacion.NumeroEstacion))
-    estacion.NumeroEstacion = kNumeroInvalido;
+  if (!ConvertirNumeroEstacion(TomarCampo(resto), estacion.NumeroEstacion)) estacion.NumeroEstacion = kNumeroInvalido;
   for (int m = 0; m < kMeses; ++m)
     if (!ConvertirValor(TomarCampo(resto), estacion.Temperaturas[m])) estacion.Temperaturas[m] = kValorInvalido;
   for (int m = 0; m < kMeses; ++m)

@@ -28,8 +28,8 @@ void AgregarNumero8(std::string& s, std::int32_t n) {
 
 // The number field, the separator after it, and pieces 3 to 9 of the result line.
 void AgregarLinea(std::string& s, std::string_view separador, const Estacion& e, const ResultadoClima& r) {
-  s.reserve(s.size() + 11 + separador.size() + r.FormulaClima.size() + r.Descripcion1.size() +
-            r.Descripcion2.size() + e.NombreEstacion.size() + 5);
+  s.reserve(s.size() + 11 + separador.size() + r.FormulaClima.size() + r.Descripcion1.size() + r.Descripcion2.size() +
+            e.NombreEstacion.size() + 5);
   AgregarNumero8(s, e.NumeroEstacion);
   s.append(separador);
   s.append(r.FormulaClima);

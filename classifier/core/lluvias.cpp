@@ -76,11 +76,9 @@ void AgregarConOscilacion(const ContextoClima& c, const Pieza& pieza) {
 
 // Rain letters of the dry climates, by Subtipo 1 to 7.
 constexpr std::array<Pieza, 7> kRegimenSeco = {{
-    {" w (w)",
-     " régimen de lluvias de verano, con un porcentaje de lluvia invernal menor de 5;"_w},
+    {" w (w)", " régimen de lluvias de verano, con un porcentaje de lluvia invernal menor de 5;"_w},
     {" w", " régimen de lluvias de verano;"_w},
-    {" w(x')",
-     " régimen de lluvias de verano, con un porcentaje de lluvia invernal mayor de 10.2;"_w},
+    {" w(x')", " régimen de lluvias de verano, con un porcentaje de lluvia invernal mayor de 10.2;"_w},
     {" x'(w)",
      " régimen de lluvias intermedio, entre verano e invierno, con un porcentaje de lluvia "
      "invernal menor de 18 con respecto a la total anual;"_w},
@@ -98,15 +96,13 @@ void AgregarHumedad(const ContextoClima& c) {
   if (e.TempMinima > 18) {
     AgregarHumedadCalido(c);
   } else if (e.PrecipMinima > 40 && e.PorcentajeInvernal < 18) {
-    AgregarConOscilacion(
-        c, {" (fm)",
-            " humedo con lluvias todo el año, porcentaje de lluvia invernalmenor a 18 y "
-            "precipitación del mes más seco mayor a 40 mm;"_w});
+    AgregarConOscilacion(c, {" (fm)",
+                             " humedo con lluvias todo el año, porcentaje de lluvia invernalmenor a 18 y "
+                             "precipitación del mes más seco mayor a 40 mm;"_w});
   } else if (e.PrecipMinima > 40) {
-    AgregarConOscilacion(
-        c, {" (f)",
-            " humedo con lluvias todo el año, porcentaje de lluvia invernalmayor a 18 y "
-            "precipitación del mes más seco mayor a 60 mm;"_w});
+    AgregarConOscilacion(c, {" (f)",
+                             " humedo con lluvias todo el año, porcentaje de lluvia invernalmayor a 18 y "
+                             "precipitación del mes más seco mayor a 60 mm;"_w});
   } else {
     AgregarHumedadTemplado(c);
   }
@@ -115,17 +111,14 @@ void AgregarHumedad(const ContextoClima& c) {
 void AgregarHumedadCalido(const ContextoClima& c) {
   const EstadisticasEstacion& e = c.e;
   if (e.PrecipMinima > 60 && e.PorcentajeInvernal >= 18) {
-    AgregarConOscilacion(
-        c, {" f",
-            " régimen de lluvias todo el año;y un porcentaje de lluvia invernal con respecto a la "
-            "total anual mayor a 18;"_w});
+    AgregarConOscilacion(c, {" f",
+                             " régimen de lluvias todo el año;y un porcentaje de lluvia invernal con respecto a la "
+                             "total anual mayor a 18;"_w});
   } else if (e.PrecipMinima > 60) {
-    AgregarConOscilacion(
-        c, {" f (m)",
-            " con lluvias todo el año y un porcentaje de lluvia invernal con respecto a la total "
-            "anual menor a 18;"_w});
-  } else if (60 - plat::Dividir(static_cast<long double>(e.PrecipAnual) - 1000, e.TempMedia) >=
-             e.PrecipMinima) {
+    AgregarConOscilacion(c, {" f (m)",
+                             " con lluvias todo el año y un porcentaje de lluvia invernal con respecto a la total "
+                             "anual menor a 18;"_w});
+  } else if (60 - plat::Dividir(static_cast<long double>(e.PrecipAnual) - 1000, e.TempMedia) >= e.PrecipMinima) {
     AgregarHumedadPTCalido(c);
   } else {
     AgregarLluviaVerano(c, kVeranoCalido);
@@ -155,6 +148,4 @@ void AgregarAridez(const ContextoClima& c) {
   AgregarRegimenSeco(c);
 }
 
-void AgregarRegimenSeco(const ContextoClima& c) {
-  AgregarConOscilacion(c, kRegimenSeco.at(c.e.Subtipo - 1u));
-}
+void AgregarRegimenSeco(const ContextoClima& c) { AgregarConOscilacion(c, kRegimenSeco.at(c.e.Subtipo - 1u)); }

@@ -20,8 +20,7 @@ constexpr BandaOscilacion kBandasOscilacion[] = {
     {5, " i", " con una oscilación térmica menor a 5°C;"_w},
     {7, " ( i')", " con una oscilación térmica entre 5°C y 7°C;"_w},
     {14, " ( e)", " extremoso, con una oscilación térmica entre 7° y 14°C;"_w},
-    {std::numeric_limits<double>::infinity(), " ( e')",
-     " muy extremoso, con una oscilación térmica mayor de 14°C;"_w},
+    {std::numeric_limits<double>::infinity(), " ( e')", " muy extremoso, con una oscilación térmica mayor de 14°C;"_w},
 };
 
 }  // namespace

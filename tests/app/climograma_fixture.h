@@ -70,8 +70,7 @@ struct SegmentoJpeg {
 inline std::vector<SegmentoJpeg> SegmentosJpeg(const std::string& bytes) {
   std::vector<SegmentoJpeg> out;
   std::size_t i = 2;  // after SOI
-  if (bytes.size() < 2 || static_cast<std::uint8_t>(bytes[0]) != 0xFF ||
-      static_cast<std::uint8_t>(bytes[1]) != 0xD8)
+  if (bytes.size() < 2 || static_cast<std::uint8_t>(bytes[0]) != 0xFF || static_cast<std::uint8_t>(bytes[1]) != 0xD8)
     return out;
   while (i + 4 <= bytes.size() && static_cast<std::uint8_t>(bytes[i]) == 0xFF) {
     const auto marker = static_cast<std::uint8_t>(bytes[i + 1]);

@@ -9,34 +9,32 @@
 #include <memory>
 #include <string>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
-#include "tests/app/climograma_fixture.h"
-#include "platform/cp1252.h"
 #include "classifier/app/crear_climograma.h"
+#include "classifier/app/tchart.h"
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/jpeg.h"
-#include "tests/platform/jpeg_maker.h"
 #include "platform/random.h"
-#include "classifier/app/tchart.h"
+#include "tests/app/climograma_fixture.h"
+#include "tests/platform/jpeg_maker.h"
 
 namespace {
 
 // The standard quantisation tables (natural order) and the zigzag order of a DQT segment.
-constexpr int kLuminancia[64] = {
-    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
-    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
-    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
-    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
-constexpr int kCrominancia[64] = {
-    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99,
-    99, 99, 47, 66, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
-    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
-constexpr int kZigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
-                             12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
-                             35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
-                             58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+constexpr int kLuminancia[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+                                 14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+                                 18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+                                 49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+constexpr int kCrominancia[64] = {17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
+                                  24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
+                                  99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+                                  99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+constexpr int kZigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+                             41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+                             30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
 // A DQT segment's table as written for quality 90 (scale factor 20 %, baseline: 1..255).
 std::vector<std::uint8_t> TablaCalidad90(int id, const int (&base)[64]) {
@@ -134,10 +132,10 @@ TEST_F(Climograma, JpegIsBaselineJfifQuality90AtTheChartsClientSize) {
   for (std::uint8_t sof : {0xC1, 0xC2, 0xC3, 0xC9, 0xCA}) EXPECT_EQ(std::count(markers.begin(), markers.end(), sof), 0);
   const auto sof0 = std::find_if(segmentos.begin(), segmentos.end(), [](const auto& s) { return s.marker == 0xC0; });
   ASSERT_GE(sof0->data.size(), 6u);
-  EXPECT_EQ(sof0->data[0], 8);                                   // 8-bit samples
-  EXPECT_EQ(sof0->data[1] << 8 | sof0->data[2], 455);            // height: 457 less the border
-  EXPECT_EQ(sof0->data[3] << 8 | sof0->data[4], 592);            // width: 594 less the border
-  EXPECT_EQ(sof0->data[5], 3);                                   // three components
+  EXPECT_EQ(sof0->data[0], 8);                         // 8-bit samples
+  EXPECT_EQ(sof0->data[1] << 8 | sof0->data[2], 455);  // height: 457 less the border
+  EXPECT_EQ(sof0->data[3] << 8 | sof0->data[4], 592);  // width: 594 less the border
+  EXPECT_EQ(sof0->data[5], 3);                         // three components
 
   ASSERT_EQ(tablas.size(), 2u);
   EXPECT_EQ(tablas[0], TablaCalidad90(0, kLuminancia));
@@ -208,9 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                R"(<a href="clgr99999.jpg"><img border="0" src="clgr99999.jpg" width="499" height="387"></a>)"},
         Titulo{"NegativeAndNoName", -5, "", "CLIMOGRAMA  *       -5    *  ", "clgr-5.jpg",
                R"(<a href="clgr-5.jpg"><img border="0" src="clgr-5.jpg" width="499" height="387"></a>)"},
-        Titulo{"LongerThanEight", 1234567890, std::string("Cádiz "_w),
-               std::string("CLIMOGRAMA  * 1234567890    *  Cádiz "_w), "clgr1234567890.jpg",
-               R"(<a href="clgr1234567890.jpg"><img border="0" src="clgr1234567890.jpg" width="499" height="387"></a>)"}),
+        Titulo{
+            "LongerThanEight", 1234567890, std::string("Cádiz "_w),
+            std::string("CLIMOGRAMA  * 1234567890    *  Cádiz "_w), "clgr1234567890.jpg",
+            R"(<a href="clgr1234567890.jpg"><img border="0" src="clgr1234567890.jpg" width="499" height="387"></a>)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a failing climogram leaves: an error with the class library's message, no link
@@ -260,16 +259,17 @@ const auto kCarpeta = [](const std::string& name) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, FallosClimograma,
-    ::testing::Values(
-        Fallo{"MissingChosenPicture", 25, kSinArchivo("pa3.jpg"), "Cannot open file pa3.jpg"},
-        Fallo{"MissingTenthPicture", 99, kSinArchivo("pa10.jpg"), "Cannot open file pa10.jpg"},
-        Fallo{"PictureIsNotAJpeg", 11, kConTexto("pa2.jpg", "<html>no</html>"),
-              "JPEG error #" + std::to_string(JERR_NO_SOI)},
-        Fallo{"BitmapCannotBeCreated", 5, kCarpeta("clgr8.bmp"), "Cannot create file clgr8.bmp"},
-        Fallo{"JpegCannotBeCreated", 5, kCarpeta("clgr8.jpg"), "Cannot create file clgr8.jpg"},
-        Fallo{"JpegDiskFull", 5,
-              [](const std::filesystem::path& root) { std::filesystem::create_symlink("/dev/full", root / "clgr8.jpg"); },
-              "Cannot create file clgr8.jpg"}),
+    ::testing::Values(Fallo{"MissingChosenPicture", 25, kSinArchivo("pa3.jpg"), "Cannot open file pa3.jpg"},
+                      Fallo{"MissingTenthPicture", 99, kSinArchivo("pa10.jpg"), "Cannot open file pa10.jpg"},
+                      Fallo{"PictureIsNotAJpeg", 11, kConTexto("pa2.jpg", "<html>no</html>"),
+                            "JPEG error #" + std::to_string(JERR_NO_SOI)},
+                      Fallo{"BitmapCannotBeCreated", 5, kCarpeta("clgr8.bmp"), "Cannot create file clgr8.bmp"},
+                      Fallo{"JpegCannotBeCreated", 5, kCarpeta("clgr8.jpg"), "Cannot create file clgr8.jpg"},
+                      Fallo{"JpegDiskFull", 5,
+                            [](const std::filesystem::path& root) {
+                              std::filesystem::create_symlink("/dev/full", root / "clgr8.jpg");
+                            },
+                            "Cannot create file clgr8.jpg"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With r = 0 no picture file is opened at all, so missing pictures go unnoticed, and the
@@ -313,7 +313,7 @@ TEST_F(Climograma, DrawBandsChooseThePictures) {
   const struct {
     int r;
     const char* picture;
-  } bandas[] = {{1, "pa1.jpg"},  {10, "pa1.jpg"}, {11, "pa2.jpg"}, {50, "pa5.jpg"},
+  } bandas[] = {{1, "pa1.jpg"},  {10, "pa1.jpg"}, {11, "pa2.jpg"},  {50, "pa5.jpg"},
                 {51, "pa6.jpg"}, {90, "pa9.jpg"}, {91, "pa10.jpg"}, {99, "pa10.jpg"}};
   for (const auto& b : bandas) {
     SCOPED_TRACE(b.r);
@@ -329,8 +329,9 @@ TEST_F(Climograma, DrawBandsChooseThePictures) {
 
 // The plot area in the chart's picture: where a pure magenta background shows.
 QRect AreaDelFondo(TChart& chart, const std::filesystem::path& root) {
-  CarpetaTrabajo::Escribir(root / "magenta.jpg",
-                           MakeJpeg(64, 64, JpegKind::kBaseline, [](int, int) { return Rgb{255, 0, 255}; }));
+  CarpetaTrabajo::Escribir(root / "magenta.jpg", MakeJpeg(64, 64, JpegKind::kBaseline, [](int, int) {
+                             return Rgb{255, 0, 255};
+                           }));
   chart.LoadBackImage("magenta.jpg");
   const QImage image = chart.Picture();
   QRect area;
@@ -350,13 +351,12 @@ TEST_F(Climograma, LargePhotoLooksAsDecodedWholeAndStretched) {
   ASSERT_GT(area.height(), 200);
   for (const JpegKind kind : {JpegKind::kBaseline, JpegKind::kProgressive}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    Escribir(root_ / "foto.jpg",
-             MakeJpeg(6000, 4000, kind, [](int x, int y) { return PhotoPixel(x, y, 6000, 4000); }));
+    Escribir(root_ / "foto.jpg", MakeJpeg(6000, 4000, kind, [](int x, int y) { return PhotoPixel(x, y, 6000, 4000); }));
     const plat::RgbPicture entera = plat::LoadJpegFile("foto.jpg");
-    const QImage referencia = QImage(entera.rgb.data(), entera.width, entera.height, entera.width * 3,
-                                     QImage::Format_RGB888)
-                                  .scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                  .convertToFormat(QImage::Format_RGB32);
+    const QImage referencia =
+        QImage(entera.rgb.data(), entera.width, entera.height, entera.width * 3, QImage::Format_RGB888)
+            .scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
     chart_->LoadBackImage("foto.jpg");
     const QImage image = chart_->Picture();
     // Grid lines cross the area: most pixels match closely, and on average all do.
@@ -365,8 +365,8 @@ TEST_F(Climograma, LargePhotoLooksAsDecodedWholeAndStretched) {
     for (int y = 0; y < area.height(); ++y)
       for (int x = 0; x < area.width(); ++x) {
         const QRgb a = image.pixel(area.x() + x, area.y() + y), b = referencia.pixel(x, y);
-        const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                std::abs(qBlue(a) - qBlue(b))});
+        const int d =
+            std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
         suma += d;
         lejos += d > 12;
       }
@@ -383,10 +383,11 @@ TEST_F(Climograma, ForgedHugeHeaderIsRefusedAndKeepsThePicture) {
   Crear(EstacionDePrueba(8, true));  // pa1.jpg
   const QImage antes = chart_->Picture().copy();
   const std::string pequena = MakeJpeg(64, 64, JpegKind::kBaseline, [](int, int) { return Rgb{0, 200, 0}; });
-  for (const std::string& falsa : {ForgeSize(pequena, 65500, 65500),
-                                   ForgeSize(MakeJpeg(64, 64, JpegKind::kProgressive,
-                                                      [](int, int) { return Rgb{0, 200, 0}; }),
-                                             65500, 65500)}) {
+  for (const std::string& falsa : {ForgeSize(pequena, 65500, 65500), ForgeSize(MakeJpeg(64, 64, JpegKind::kProgressive,
+                                                                                        [](int, int) {
+                                                                                          return Rgb{0, 200, 0};
+                                                                                        }),
+                                                                               65500, 65500)}) {
     Escribir(root_ / "pa1.jpg", falsa);
     try {
       chart_->LoadBackImage("pa1.jpg");

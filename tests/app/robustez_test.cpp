@@ -33,7 +33,8 @@ std::string LineaEstacion(const std::string& numero, std::string_view nombre = "
 
 Lineas Estaciones(int cuantas) {
   Lineas lineas;
-  for (int i = 1; i <= cuantas; ++i) lineas.push_back(LineaEstacion(std::to_string(i), "Estacion " + std::to_string(i)));
+  for (int i = 1; i <= cuantas; ++i)
+    lineas.push_back(LineaEstacion(std::to_string(i), "Estacion " + std::to_string(i)));
   return lineas;
 }
 
@@ -133,30 +134,29 @@ TEST_P(EstacionesDesaparecen, StopsBeforeTheFirstStationAndRecovers) {
   EsperarCorridaCompleta(Estaciones(2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ventana, EstacionesDesaparecen,
-    ::testing::Values(
-        Desaparicion{"Deleted", [](const fs::path& p) { fs::remove(p); }, "File not found."},
-        Desaparicion{"ReplacedByAFolder",
-                     [](const fs::path& p) {
-                       fs::remove(p);
-                       fs::create_directory(p);
-                     },
-                     "File access denied."},
-        // Opening a pipe that nobody writes would block for ever.
-        Desaparicion{"ReplacedByAPipe",
-                     [](const fs::path& p) {
-                       fs::remove(p);
-                       ASSERT_EQ(mkfifo(p.c_str(), 0666), 0);
-                     },
-                     "File access denied."},
-        Desaparicion{"ReplacedByALinkLoop",
-                     [](const fs::path& p) {
-                       fs::remove(p);
-                       fs::create_symlink(p.filename(), p);
-                     },
-                     "Invalid filename."}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Ventana, EstacionesDesaparecen,
+                         ::testing::Values(Desaparicion{"Deleted", [](const fs::path& p) { fs::remove(p); },
+                                                        "File not found."},
+                                           Desaparicion{"ReplacedByAFolder",
+                                                        [](const fs::path& p) {
+                                                          fs::remove(p);
+                                                          fs::create_directory(p);
+                                                        },
+                                                        "File access denied."},
+                                           // Opening a pipe that nobody writes would block for ever.
+                                           Desaparicion{"ReplacedByAPipe",
+                                                        [](const fs::path& p) {
+                                                          fs::remove(p);
+                                                          ASSERT_EQ(mkfifo(p.c_str(), 0666), 0);
+                                                        },
+                                                        "File access denied."},
+                                           Desaparicion{"ReplacedByALinkLoop",
+                                                        [](const fs::path& p) {
+                                                          fs::remove(p);
+                                                          fs::create_symlink(p.filename(), p);
+                                                        },
+                                                        "Invalid filename."}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 // A station file that is a device, not a file: an endless line (/dev/zero) would take all
 // memory, a pipe would block the open. The run refuses it before creating any output.
@@ -249,15 +249,14 @@ TEST_P(SalidaBloqueada, StopsAtThatOutputAndRecovers) {
   EsperarCorridaCompleta(Estaciones(2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ventana, SalidaBloqueada,
-    ::testing::Values(Bloqueo{"Resul2HtmIsAFolder", kResul2, kCarpeta},
-                      Bloqueo{"Resul1HtmIsAFolder", kResul1Htm, kCarpeta},
-                      Bloqueo{"Resul1TxtIsAFolder", kResul1Txt, kCarpeta},
-                      // Nobody reads the pipe: a plain open would wait for a reader for ever.
-                      Bloqueo{"Resul1CsvIsAPipe", kResul1Csv,
-                              [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); }}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Ventana, SalidaBloqueada,
+                         ::testing::Values(Bloqueo{"Resul2HtmIsAFolder", kResul2, kCarpeta},
+                                           Bloqueo{"Resul1HtmIsAFolder", kResul1Htm, kCarpeta},
+                                           Bloqueo{"Resul1TxtIsAFolder", kResul1Txt, kCarpeta},
+                                           // Nobody reads the pipe: a plain open would wait for a reader for ever.
+                                           Bloqueo{"Resul1CsvIsAPipe", kResul1Csv,
+                                                   [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); }}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 // A full disk under one output. With many stations its buffer reaches the disk in the
 // middle of the processing pass; with few, when the run closes it at the end. Every
@@ -289,7 +288,9 @@ TEST_P(DiscoLleno, KeepsEveryLineWrittenBeforeAndRecovers) {
 
   EsperarFallo("Disk full.");
   const Lineas listaAhora = LineasLista(*form_);
-  const auto primeras = [](const Lineas& l, std::size_t n) { return Lineas(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(n)); };
+  const auto primeras = [](const Lineas& l, std::size_t n) {
+    return Lineas(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(n));
+  };
   if (c.estaciones > 100) {
     // Stopped while writing station m + 1: the outputs written before the full one in
     // that station's order (txt, csv, htm, list) hold it, those after hold m stations.
@@ -320,14 +321,12 @@ TEST_P(DiscoLleno, KeepsEveryLineWrittenBeforeAndRecovers) {
   EsperarCorridaCompleta(Estaciones(2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ventana, DiscoLleno,
-                         ::testing::Values(Lleno{"Resul1TxtMidRun", kResul1Txt, 1000},
-                                           Lleno{"Resul1CsvMidRun", kResul1Csv, 1000},
-                                           Lleno{"Resul1HtmMidRun", kResul1Htm, 1000},
-                                           Lleno{"Resul1CsvAtClose", kResul1Csv, 2},
-                                           Lleno{"Resul1HtmAtClose", kResul1Htm, 2},
-                                           Lleno{"Resul2HtmAtClose", kResul2, 2}),
-                         [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(
+    Ventana, DiscoLleno,
+    ::testing::Values(Lleno{"Resul1TxtMidRun", kResul1Txt, 1000}, Lleno{"Resul1CsvMidRun", kResul1Csv, 1000},
+                      Lleno{"Resul1HtmMidRun", kResul1Htm, 1000}, Lleno{"Resul1CsvAtClose", kResul1Csv, 2},
+                      Lleno{"Resul1HtmAtClose", kResul1Htm, 2}, Lleno{"Resul2HtmAtClose", kResul2, 2}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 // The chosen background picture of a climogram (r = 25: pa3.jpg) fails: the first
 // station's result lines are kept, its climogram is neither linked nor left behind.
@@ -368,13 +367,12 @@ TEST_P(FondoClimograma, StopsAtTheFirstClimogramAndRecovers) {
   EsperarCorridaCompleta(Estaciones(2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ventana, FondoClimograma,
-    ::testing::Values(Fondo{"Missing", [] {}, "Cannot open file pa3.jpg."},
-                      Fondo{"TextFileNamedJpg",
-                            [] { Escribir(Trabajo() / "pa3.jpg", "Esto no es una imagen\r\n"); },
-                            "JPEG error #" + std::to_string(JERR_NO_SOI) + "."}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Ventana, FondoClimograma,
+                         ::testing::Values(Fondo{"Missing", [] {}, "Cannot open file pa3.jpg."},
+                                           Fondo{"TextFileNamedJpg",
+                                                 [] { Escribir(Trabajo() / "pa3.jpg", "Esto no es una imagen\r\n"); },
+                                                 "JPEG error #" + std::to_string(JERR_NO_SOI) + "."}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 // A station whose values the arithmetic cannot take ends the run at that station: the
 // stations before it are in every output and the list, the progress shows the last one.
@@ -459,9 +457,15 @@ TEST_F(Robustez, NameBytesPassThroughUnchanged) {
     std::string nombre;
     std::string inicio;  // the number field as written
   } casos[] = {
-      {"1", "S\xC3\xA3o Paulo \xE2\x80\x93 \xC3\x91" "and\xC3\xBA \xE2\x9C\x93", "       1"},
+      {"1",
+       "S\xC3\xA3o Paulo \xE2\x80\x93 \xC3\x91"
+       "and\xC3\xBA \xE2\x9C\x93",
+       "       1"},
       {"2", "antes\0despu\xE9s\0"s, "       2"},
-      {"3\0"s, "n\xFA" "mero con NUL", "   99999"},  // a NUL in the number: it does not convert
+      {"3\0"s,
+       "n\xFA"
+       "mero con NUL",
+       "   99999"},  // a NUL in the number: it does not convert
       {"4", todos, "       4"},
   };
   Lineas datos;

@@ -123,8 +123,10 @@ class SenalesTest : public ::testing::TestWithParam<int> {
     std::ofstream datos(Datos() / "datos1.txt", std::ios::binary);
     datos << "Estacion,T1,T2,T3,T4,T5,T6,T7,T8,T9,T10,T11,T12,P1,P2,P3,P4,P5,P6,P7,P8,P9,P10,P11,P12,Nombre\r\n";
     for (int i = 1; i <= kEstaciones; ++i)
-      datos << i << ",20.1,21.5,23.4,25.6,27.2,27.5,27.1,27,26.6,25.1,22.8,20.9,"
-                    "28,22,18,20,75,140,130,145,170,95,35,30,Estacion " << i << "\r\n";
+      datos << i
+            << ",20.1,21.5,23.4,25.6,27.2,27.5,27.1,27,26.6,25.1,22.8,20.9,"
+               "28,22,18,20,75,140,130,145,170,95,35,30,Estacion "
+            << i << "\r\n";
   }
   void TearDown() override { fs::remove_all(raiz_); }
   fs::path UnidadC() const { return raiz_ / "c"; }
@@ -171,11 +173,8 @@ TEST_P(SenalesTest, RunStopsAfterItsStationWithEveryOutputClosed) {
   EXPECT_FALSE(fs::exists(Trabajo() / ("clgr" + std::to_string(estaciones) + ".bmp")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Senales, SenalesTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const auto& info) {
-                           return std::string(info.param == SIGTERM ? "SIGTERM"
-                                              : info.param == SIGINT ? "SIGINT"
-                                                                     : "SIGHUP");
-                         });
+INSTANTIATE_TEST_SUITE_P(Senales, SenalesTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& info) {
+  return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
+});
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp1252.h"
 #include "classifier/app/dialogos.h"
 #include "classifier/app/tform1.h"
+#include "platform/cp1252.h"
 
 namespace ventana {
 

@@ -21,13 +21,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/cp1252.h"
 #include "classifier/app/dialogos.h"
+#include "classifier/app/tform1.h"
 #include "classifier/core/estadisticas.h"
 #include "classifier/core/lineas_resultado.h"
+#include "platform/cp1252.h"
 #include "platform/random.h"
 #include "platform/text_file.h"
-#include "classifier/app/tform1.h"
 #include "tests/app/ventana_fixture.h"
 
 namespace {
@@ -82,22 +82,25 @@ struct EstacionFixture {
   }
   std::string Linea(std::string_view separador) const {
     const ResultadoClima r = Clima();
-    return Derecha8(numero) + std::string(separador) + r.FormulaClima + "*" + r.Descripcion1 + "*" +
-           r.Descripcion2 + " * " + nombre;
+    return Derecha8(numero) + std::string(separador) + r.FormulaClima + "*" + r.Descripcion1 + "*" + r.Descripcion2 +
+           " * " + nombre;
   }
   std::string LineaResultado() const { return Linea("     *"); }
   std::string LineaLista() const { return Linea("    **"); }
 };
 
-const EstacionFixture kMerida{101, "101",
+const EstacionFixture kMerida{101,
+                              "101",
                               {20.1, 21.5, 23.4, 25.6, 27.2, 27.5, 27.1, 27.0, 26.6, 25.1, 22.8, 20.9},
                               {28, 22, 18, 20, 75, 140, 130, 145, 170, 95, 35, 30},
                               std::string("Mérida"_w)};
-const EstacionFixture kHtml{-7, "-7",
+const EstacionFixture kHtml{-7,
+                            "-7",
                             {-5, -3, 1, 7, 13, 18, 21, 20, 15, 9, 3, -2},
                             {40, 35, 45, 55, 70, 85, 90, 80, 65, 55, 50, 45},
                             "A<B & C"};
-const EstacionFixture kHex{31, "0x1F",
+const EstacionFixture kHex{31,
+                           "0x1F",
                            {14, 15, 17, 19, 22, 25, 27, 27, 25, 21, 17, 15},
                            {60, 45, 35, 20, 8, 2, 1, 3, 15, 40, 55, 70},
                            "Costa, con coma"};
@@ -214,9 +217,8 @@ TEST_P(CorridaTest, WritesEveryOutput) {
   EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina(), ColaPagina()}));
   EXPECT_EQ(Enmascarar(LineasLista(*form_)), lista);
 
-  const std::string avance = caso.estaciones.empty()
-                                 ? "......"
-                                 : "Linea= " + std::to_string(caso.estaciones.size()) + "  Avance= 100 %";
+  const std::string avance =
+      caso.estaciones.empty() ? "......" : "Linea= " + std::to_string(caso.estaciones.size()) + "  Avance= 100 %";
   EXPECT_EQ(form_->lb_progre->text().toStdString(), avance);
   EXPECT_EQ(form_->ProgressBar1->value(), caso.estaciones.empty() ? 0 : 100);
   EXPECT_TRUE(form_->Memo1->isVisible());
@@ -226,17 +228,16 @@ TEST_P(CorridaTest, WritesEveryOutput) {
   EXPECT_TRUE(errores_.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ventana, CorridaTest,
-    ::testing::Values(
-        // Comment and blank lines between stations, a name with "<" and "&", a hex
-        // number, a name with a comma and a Windows-1252 letter, an empty last line.
-        CasoCorrida{"Stations",
-                    {kMerida.LineaDatos(), "/ comentario,1,2,3", kHtml.LineaDatos(), "   ",
-                     kHex.LineaDatos(), ""},
-                    {&kMerida, &kHtml, &kHex}},
-        CasoCorrida{"OnlyComments", {"/ nada", "/1,2,3"}, {}}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Ventana, CorridaTest,
+                         ::testing::Values(
+                             // Comment and blank lines between stations, a name with "<" and "&", a hex
+                             // number, a name with a comma and a Windows-1252 letter, an empty last line.
+                             CasoCorrida{"Stations",
+                                         {kMerida.LineaDatos(), "/ comentario,1,2,3", kHtml.LineaDatos(), "   ",
+                                          kHex.LineaDatos(), ""},
+                                         {&kMerida, &kHtml, &kHex}},
+                             CasoCorrida{"OnlyComments", {"/ nada", "/1,2,3"}, {}}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 // With "Crear_Climograma" ticked every station gets its picture and its link; the chart,
 // once shown, stays shown in a later run without climograms.
@@ -288,7 +289,8 @@ TEST_F(VentanaTest, ClimogramsWhileTheBoxIsTicked) {
 QImage Grafico(TForm1& f) {
   const QPoint origen = f.CLIMO2->mapTo(&f, QPoint(1, 1));
   const QSize tamano = f.CLIMO2->ClientSize();
-  return f.screen()->grabWindow(f.winId(), origen.x(), origen.y(), tamano.width(), tamano.height())
+  return f.screen()
+      ->grabWindow(f.winId(), origen.x(), origen.y(), tamano.width(), tamano.height())
       .toImage()
       .convertToFormat(QImage::Format_RGB32);
 }
@@ -494,16 +496,14 @@ TEST_F(VentanaTest, ResultadosHtmOpensTheResultsPageWithTheDesktop) {
   const fs::path registro = g_raiz / "xdg-open.log";
   fs::create_directories(bin);
   fs::remove(registro);
-  Escribir(bin / "xdg-open",
-           "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"" + registro.string() + ".tmp\"\nmv \"" +
-               registro.string() + ".tmp\" \"" + registro.string() + "\"\n");
+  Escribir(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"" + registro.string() + ".tmp\"\nmv \"" +
+                                 registro.string() + ".tmp\" \"" + registro.string() + "\"\n");
   fs::permissions(bin / "xdg-open", fs::perms::owner_all);
   const std::string pathViejo = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (bin.string() + ":" + pathViejo).c_str(), 1);
 
   QTest::mouseClick(form_->btRes1, Qt::LeftButton);
-  for (int i = 0; i < 500 && !fs::exists(registro); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !fs::exists(registro); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   setenv("PATH", pathViejo.c_str(), 1);
 
   std::istringstream lineas(Leer(registro));
@@ -531,8 +531,7 @@ TEST(BorclgrBat, RemovesOnlyStaleClimogramBitmaps) {
     Escribir(carpeta / nombre, "BM");
     if (std::string_view(nombre) != "clgr2.bmp") fs::last_write_time(carpeta / nombre, antes);
   }
-  const std::string orden =
-      "cd '" + carpeta.string() + "' && /bin/sh '" QUARVEL_SUPPLIED "/borclgr.bat'";
+  const std::string orden = "cd '" + carpeta.string() + "' && /bin/sh '" QUARVEL_SUPPLIED "/borclgr.bat'";
   ASSERT_EQ(std::system(orden.c_str()), 0);
   std::vector<std::string> quedan;
   for (const auto& e : fs::directory_iterator(carpeta)) quedan.push_back(e.path().filename().string());

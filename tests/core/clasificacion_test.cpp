@@ -50,7 +50,7 @@ bool Empieza(const std::string& texto, std::string_view inicio) { return texto.s
 // --- ClasificarClima ---------------------------------------------------------------------
 
 TEST(ClasificarClimaTest, Caminos) {
-  const double limite = 0x1.1000000000003p+6;      // 68 and three steps
+  const double limite = 0x1.1000000000003p+6;       // 68 and three steps
   const double justoEncima = 0x1.5400000000004p+9;  // P / 10 above it by less than a step
   struct {
     const char* nombre;
@@ -282,37 +282,32 @@ TEST(AgregarHumedadTest, Filas) {
 
 TEST(AgregarHumedadCalidoTest, Filas) {
   const double dobleDe10_2 = 10.2, siguiente = 10.200000000000001;
-  ProbarLluvias(
-      AgregarHumedadCalido,
-      {
-          {"FInvernal18", 2000, 25, 61, 18, 2, " f i", Unir({kFCalido, kOscI})},
-          {"FmInvernalBajo18", 2000, 25, 61, 17.9, 2, " f (m) i", Unir({kFmCalido, kOscI})},
-          {"Seco60YUmbral60VaAPT", 1000, 25, 60, 3, 1, " w0(w) i", Unir({kPT1N0, kOscI})},
-          {"UmbralIgualAlSecoVaAPT", 1250, 25, 50, 3, 1, " w1(w) i", Unir({kPT1N1, kOscI})},
-          {"MenosDe1000VaAPT", 900, 25, 60, 7, 2, " w0 i", Unir({kPT2N0, kOscI})},
-          {"InvernalBajo5OscilacionAntes", 2500, 25, 10, 4.9, 1, " m (w) i",
-           Unir({kOscI, kVeranoMenor5})},
-          {"Invernal5EsM", 2500, 25, 10, 5, 2, " m i", Unir({kMCalido, kOscI})},
-          {"DobleDe10_2EsM", 2500, 25, 10, dobleDe10_2, 2, " m i", Unir({kMCalido, kOscI})},
-          {"SiguienteA10_2EsMF", 2500, 25, 10, siguiente, 3, " m (f) i", Unir({kMf, kOscI})},
-      },
-      25);
+  ProbarLluvias(AgregarHumedadCalido,
+                {
+                    {"FInvernal18", 2000, 25, 61, 18, 2, " f i", Unir({kFCalido, kOscI})},
+                    {"FmInvernalBajo18", 2000, 25, 61, 17.9, 2, " f (m) i", Unir({kFmCalido, kOscI})},
+                    {"Seco60YUmbral60VaAPT", 1000, 25, 60, 3, 1, " w0(w) i", Unir({kPT1N0, kOscI})},
+                    {"UmbralIgualAlSecoVaAPT", 1250, 25, 50, 3, 1, " w1(w) i", Unir({kPT1N1, kOscI})},
+                    {"MenosDe1000VaAPT", 900, 25, 60, 7, 2, " w0 i", Unir({kPT2N0, kOscI})},
+                    {"InvernalBajo5OscilacionAntes", 2500, 25, 10, 4.9, 1, " m (w) i", Unir({kOscI, kVeranoMenor5})},
+                    {"Invernal5EsM", 2500, 25, 10, 5, 2, " m i", Unir({kMCalido, kOscI})},
+                    {"DobleDe10_2EsM", 2500, 25, 10, dobleDe10_2, 2, " m i", Unir({kMCalido, kOscI})},
+                    {"SiguienteA10_2EsMF", 2500, 25, 10, siguiente, 3, " m (f) i", Unir({kMf, kOscI})},
+                },
+                25);
 }
 
 TEST(AgregarHumedadTempladoTest, Filas) {
   const double dobleDe10_2 = 10.2, siguiente = 10.200000000000001;
-  ProbarLluvias(
-      AgregarHumedadTemplado,
-      {
-          {"UmbralIgualAlSecoVaAPT", 1430, 15, 10, 3, 1, " (w2)(w) i", Unir({kPT1N2, kOscI})},
-          {"Anual1740NuncaVaAPT", 1740, 15, 0.01, 4, 1, " (m) (w) i",
-           Unir({kOscI, kVeranoMenor5})},
-          {"Invernal5EsMF", 2000, 15, 10, 5, 2, " m (f) i", Unir({kMf, kOscI})},
-          {"DobleDe10_2EsMF", 2000, 15, 10, dobleDe10_2, 2, " m (f) i", Unir({kMf, kOscI})},
-          {"SiguienteA10_2EsMF2", 2000, 15, 10, siguiente, 3, " (m) (f) i",
-           Unir({kMfTemplado, kOscI})},
-      },
-      10);
+  ProbarLluvias(AgregarHumedadTemplado,
+                {
+                    {"UmbralIgualAlSecoVaAPT", 1430, 15, 10, 3, 1, " (w2)(w) i", Unir({kPT1N2, kOscI})},
+                    {"Anual1740NuncaVaAPT", 1740, 15, 0.01, 4, 1, " (m) (w) i", Unir({kOscI, kVeranoMenor5})},
+                    {"Invernal5EsMF", 2000, 15, 10, 5, 2, " m (f) i", Unir({kMf, kOscI})},
+                    {"DobleDe10_2EsMF", 2000, 15, 10, dobleDe10_2, 2, " m (f) i", Unir({kMf, kOscI})},
+                    {"SiguienteA10_2EsMF2", 2000, 15, 10, siguiente, 3, " (m) (f) i", Unir({kMfTemplado, kOscI})},
+                },
+                10);
 }
 
 // --- Dry climates ------------------------------------------------------------------------
@@ -327,11 +322,9 @@ TEST(AgregarAridezTest, Filas) {
   } const filas[] = {
       {"ConBWSinPrefijo", "BW  h", 100, 20, "BW  h w i", Unir({kSeco2, kOscI})},
       {"Cociente22_9EsArido", " h", 458, 20, "BS0 h w i", Unir({kArido, kSeco2, kOscI})},
-      {"CocienteSobre22_9EsSemiarido", " h", 460, 20, "BS1 h w i",
-       Unir({kSemiarido, kSeco2, kOscI})},
+      {"CocienteSobre22_9EsSemiarido", " h", 460, 20, "BS1 h w i", Unir({kSemiarido, kSeco2, kOscI})},
       {"MediaNegativaEsArido", " k\"", 300, -5, "BS0 k\" w i", Unir({kArido, kSeco2, kOscI})},
-      {"PrefijoPegadoALaD", "D a w i", 500, 13, "BS1D a w i w i",
-       Unir({kSemiarido, kSeco2, kOscI})},
+      {"PrefijoPegadoALaD", "D a w i", 500, 13, "BS1D a w i w i", Unir({kSemiarido, kSeco2, kOscI})},
   };
   for (const auto& f : filas) {
     SCOPED_TRACE(f.nombre);
@@ -349,7 +342,7 @@ TEST(AgregarRegimenSecoTest, Filas) {
     int subtipo;
     std::string_view letras, texto;
   } const filas[] = {
-      {1, " w (w)", kSeco1}, {2, " w", kSeco2},   {3, " w(x')", kSeco3},  {4, " x'(w)", kSeco4},
+      {1, " w (w)", kSeco1}, {2, " w", kSeco2},      {3, " w(x')", kSeco3}, {4, " x'(w)", kSeco4},
       {5, " x'", kSeco5},    {6, " s (x')", kSeco6}, {7, " s ", kSeco7},
   };
   for (const auto& f : filas) {
@@ -386,59 +379,57 @@ void ProbarPT(Rutina rutina, std::initializer_list<FilaPT> filas) {
 
 // Q 40 gives N = 0, 50 gives N = 1, 60 gives N = 2.
 TEST(AgregarHumedadPTTest, Filas) {
-  ProbarPT(AgregarHumedadPT,
-           {
-               {"S1N0", 1, 400, 10, " (w0)(w)", kPT1N0},
-               {"S1N1", 1, 500, 10, " (w1)(w)", kPT1N1},
-               {"S1N2", 1, 600, 10, " (w2)(w)", kPT1N2},
-               {"S2N0", 2, 400, 10, " (w0)", kPT2N0},
-               {"S2N1", 2, 500, 10, " (w1)", kPT2N1},
-               {"S2N2", 2, 600, 10, " (w2)", kPT2N2},
-               {"S3N0", 3, 400, 10, " (w0)(x')", kPT3N0},
-               {"S3N1", 3, 500, 10, " (w1)(x')", kPT3N1},
-               {"S3N2", 3, 600, 10, " (w2)(x')", kPT3N2},
-               {"S4N0", 4, 400, 10, " (x')(w0)", kPT4N0},
-               {"S4N1", 4, 500, 10, " (x')(w1)", kPT4N1},
-               {"S4N2", 4, 600, 10, " (x')(w2)", kPT4N2},
-               {"S5N0", 5, 400, 10, " x'", kSeco5},
-               {"S5N2", 5, 600, 10, " x'", kSeco5},
-               {"S6N0", 6, 400, 10, " s (x')", kSeco6},
-               {"S6N2", 6, 600, 10, " s (x')", kSeco6},
-               {"S7N1", 7, 500, 10, " s ", kSeco7},
-               {"Cociente43_2EsN0", 1, 432, 10, " (w0)(w)", kPT1N0},
-               {"DobleSobre432EsN1", 1, 432.00000000000006, 10, " (w1)(w)", kPT1N1},
-               {"Cociente55EsN1", 1, 550, 10, " (w1)(w)", kPT1N1},
-               {"Cociente55_3EsN2", 1, 553, 10, " (w2)(w)", kPT1N2},
-               {"MediaNegativaEsN0", 1, 500, -10, " (w0)(w)", kPT1N0},
-           });
+  ProbarPT(AgregarHumedadPT, {
+                                 {"S1N0", 1, 400, 10, " (w0)(w)", kPT1N0},
+                                 {"S1N1", 1, 500, 10, " (w1)(w)", kPT1N1},
+                                 {"S1N2", 1, 600, 10, " (w2)(w)", kPT1N2},
+                                 {"S2N0", 2, 400, 10, " (w0)", kPT2N0},
+                                 {"S2N1", 2, 500, 10, " (w1)", kPT2N1},
+                                 {"S2N2", 2, 600, 10, " (w2)", kPT2N2},
+                                 {"S3N0", 3, 400, 10, " (w0)(x')", kPT3N0},
+                                 {"S3N1", 3, 500, 10, " (w1)(x')", kPT3N1},
+                                 {"S3N2", 3, 600, 10, " (w2)(x')", kPT3N2},
+                                 {"S4N0", 4, 400, 10, " (x')(w0)", kPT4N0},
+                                 {"S4N1", 4, 500, 10, " (x')(w1)", kPT4N1},
+                                 {"S4N2", 4, 600, 10, " (x')(w2)", kPT4N2},
+                                 {"S5N0", 5, 400, 10, " x'", kSeco5},
+                                 {"S5N2", 5, 600, 10, " x'", kSeco5},
+                                 {"S6N0", 6, 400, 10, " s (x')", kSeco6},
+                                 {"S6N2", 6, 600, 10, " s (x')", kSeco6},
+                                 {"S7N1", 7, 500, 10, " s ", kSeco7},
+                                 {"Cociente43_2EsN0", 1, 432, 10, " (w0)(w)", kPT1N0},
+                                 {"DobleSobre432EsN1", 1, 432.00000000000006, 10, " (w1)(w)", kPT1N1},
+                                 {"Cociente55EsN1", 1, 550, 10, " (w1)(w)", kPT1N1},
+                                 {"Cociente55_3EsN2", 1, 553, 10, " (w2)(w)", kPT1N2},
+                                 {"MediaNegativaEsN0", 1, 500, -10, " (w0)(w)", kPT1N0},
+                             });
 }
 
 TEST(AgregarHumedadPTCalidoTest, Filas) {
-  ProbarPT(AgregarHumedadPTCalido,
-           {
-               {"S1N0", 1, 400, 10, " w0(w)", kPT1N0},
-               {"S1N1", 1, 500, 10, " w1(w)", kPT1N1},
-               {"S1N2", 1, 600, 10, " w2(w)", kPT1N2},
-               {"S2N0", 2, 400, 10, " w0", kPT2N0},
-               {"S2N1", 2, 500, 10, " w1", kPT2N1},
-               {"S2N2", 2, 600, 10, " w2", kPT2N2},
-               {"S3N0", 3, 400, 10, " w0(x')", kPT3N0},
-               {"S3N1", 3, 500, 10, " w1(x')", kPT3N1},
-               {"S3N2", 3, 600, 10, " w2(x')", kPT3N2},
-               {"S4N0", 4, 400, 10, " x'(w0)", kPT4N0Calido},
-               {"S4N1", 4, 500, 10, " x'(w1)", kPT4N1},
-               {"S4N2", 4, 600, 10, " x'(w2)", kPT4N2},
-               {"S5N1", 5, 500, 10, " x'", kSeco5},
-               {"S6N0", 6, 400, 10, " s (x')", kPT6Calido},
-               {"S6N1", 6, 500, 10, " s (x')", kPT6Calido},
-               {"S6N2", 6, 600, 10, " s (x')", kSeco6},
-               {"S7N2", 7, 600, 10, " s ", kSeco7},
-               {"Cociente43_2EsN0", 1, 432, 10, " w0(w)", kPT1N0},
-               {"DobleSobre432EsN1", 1, 432.00000000000006, 10, " w1(w)", kPT1N1},
-               {"Cociente55EsN1", 1, 550, 10, " w1(w)", kPT1N1},
-               {"Cociente55_3EsN1", 1, 553, 10, " w1(w)", kPT1N1},
-               {"DobleSobre553EsN2", 1, 553.00000000000011, 10, " w2(w)", kPT1N2},
-           });
+  ProbarPT(AgregarHumedadPTCalido, {
+                                       {"S1N0", 1, 400, 10, " w0(w)", kPT1N0},
+                                       {"S1N1", 1, 500, 10, " w1(w)", kPT1N1},
+                                       {"S1N2", 1, 600, 10, " w2(w)", kPT1N2},
+                                       {"S2N0", 2, 400, 10, " w0", kPT2N0},
+                                       {"S2N1", 2, 500, 10, " w1", kPT2N1},
+                                       {"S2N2", 2, 600, 10, " w2", kPT2N2},
+                                       {"S3N0", 3, 400, 10, " w0(x')", kPT3N0},
+                                       {"S3N1", 3, 500, 10, " w1(x')", kPT3N1},
+                                       {"S3N2", 3, 600, 10, " w2(x')", kPT3N2},
+                                       {"S4N0", 4, 400, 10, " x'(w0)", kPT4N0Calido},
+                                       {"S4N1", 4, 500, 10, " x'(w1)", kPT4N1},
+                                       {"S4N2", 4, 600, 10, " x'(w2)", kPT4N2},
+                                       {"S5N1", 5, 500, 10, " x'", kSeco5},
+                                       {"S6N0", 6, 400, 10, " s (x')", kPT6Calido},
+                                       {"S6N1", 6, 500, 10, " s (x')", kPT6Calido},
+                                       {"S6N2", 6, 600, 10, " s (x')", kSeco6},
+                                       {"S7N2", 7, 600, 10, " s ", kSeco7},
+                                       {"Cociente43_2EsN0", 1, 432, 10, " w0(w)", kPT1N0},
+                                       {"DobleSobre432EsN1", 1, 432.00000000000006, 10, " w1(w)", kPT1N1},
+                                       {"Cociente55EsN1", 1, 550, 10, " w1(w)", kPT1N1},
+                                       {"Cociente55_3EsN1", 1, 553, 10, " w1(w)", kPT1N1},
+                                       {"DobleSobre553EsN2", 1, 553.00000000000011, 10, " w2(w)", kPT1N2},
+                                   });
 }
 
 TEST(AgregarHumedadPTTest, MediaCeroDivideEntreCeroSinAgregarNada) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp1252.h"
 #include "classifier/core/linea_estacion.h"
+#include "platform/cp1252.h"
 
 namespace {
 

@@ -22,6 +22,8 @@ struct EstacionEsperada {
   std::string formula, descripcion1, descripcion2;
 };
 
+// One station a row, laid out by hand.
+// clang-format off
 const EstacionEsperada kEstaciones[] = {
     // T 27/27/27, P 1200, Pmin 100, W 25: A, warm f; 56 + 108 > 150 sends the oscillation
     // text to Descripcion2.
@@ -166,6 +168,7 @@ const EstacionEsperada kEstaciones[] = {
      {10, 10, 10, 20, 60, 100, 140, 120, 60, 30, 20, 0},
      "BS1 (h') h  w ( e)", Unir({kSemiarido, kSecoHpH, kSeco2, kOscE}), ""},
 };
+// clang-format on
 
 TEST(EstacionesClimaTest, FormulaYDescripcionDeCadaCamino) {
   ResultadoClima r;  // reused, as the run does
@@ -173,10 +176,8 @@ TEST(EstacionesClimaTest, FormulaYDescripcionDeCadaCamino) {
   for (const EstacionEsperada& esperada : kEstaciones) {
     SCOPED_TRACE(esperada.nombre);
     Estacion estacion;
-    std::copy(esperada.temperaturas.begin(), esperada.temperaturas.end(),
-              estacion.Temperaturas.begin());
-    std::copy(esperada.precipitaciones.begin(), esperada.precipitaciones.end(),
-              estacion.Precipitaciones.begin());
+    std::copy(esperada.temperaturas.begin(), esperada.temperaturas.end(), estacion.Temperaturas.begin());
+    std::copy(esperada.precipitaciones.begin(), esperada.precipitaciones.end(), estacion.Precipitaciones.begin());
     CalcularEstacion(estacion, r);
     EXPECT_EQ(r.FormulaClima, esperada.formula);
     EXPECT_EQ(r.Descripcion1, esperada.descripcion1);

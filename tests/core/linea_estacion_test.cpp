@@ -161,12 +161,8 @@ void VerificarTablaValores() {
         ASSERT_TRUE(ConvertirValor(c.campo, valor));
         EXPECT_EQ(valor, c.valor);
         break;
-      case Resultado::NoConvierte:
-        EXPECT_FALSE(ConvertirValor(c.campo, valor));
-        break;
-      case Resultado::Desborda:
-        EXPECT_THROW(ConvertirValor(c.campo, valor), plat::EOverflow);
-        break;
+      case Resultado::NoConvierte: EXPECT_FALSE(ConvertirValor(c.campo, valor)); break;
+      case Resultado::Desborda: EXPECT_THROW(ConvertirValor(c.campo, valor), plat::EOverflow); break;
     }
   }
 }
@@ -287,8 +283,8 @@ TEST(LeerLineaEstacion, SplitsFields) {
        "Tacubaya sin datos"},
       {"name holding commas, untrimmed", "42," + Campos(1, 24) + nombreAcentos, 42, Valores(1, 24), nombreAcentos},
       {"empty name", "42," + Campos(1, 24), 42, Valores(1, 24), ""},
-      {"decimal comma shifts every later field", "42,12,5," + Campos(2, 24) + "X", 42,
-       Mas({12, 5}, Valores(2, 23)), "24,X"},
+      {"decimal comma shifts every later field", "42,12,5," + Campos(2, 24) + "X", 42, Mas({12, 5}, Valores(2, 23)),
+       "24,X"},
       {"empty fields", std::string(25, ','), kNumeroInvalido, invalidos, ""},
       {"blank after a value, bad number", "42 ,1 ," + Campos(2, 24) + "X", kNumeroInvalido,
        Mas({kValorInvalido}, Valores(2, 24)), "X"},

@@ -33,14 +33,18 @@ TEST(LineaResultado, ByteForByte) {
     ResultadoClima resultado;
     std::string linea;
   } casos[] = {
-      {"number that did not convert", Con(99999, "Tacubaya"), {"Cb ", " Templado;", " Lluvias;"},
+      {"number that did not convert",
+       Con(99999, "Tacubaya"),
+       {"Cb ", " Templado;", " Lluvias;"},
        "   99999     *Cb * Templado;* Lluvias; * Tacubaya"},
       {"negative number", Con(-5, "X"), {"A ", "d", "e"}, "      -5     *A *d*e * X"},
       {"number of exactly 8 characters", Con(12345678, "X"), {"f", "d", "e"}, "12345678     *f*d*e * X"},
       {"9 characters push the star", Con(-12345678, "X"), {"f", "d", "e"}, "-12345678     *f*d*e * X"},
       {"empty second description", Con(42, "Tacubaya"), {"Cb ", "uno", ""}, "      42     *Cb *uno* * Tacubaya"},
       {"everything empty", Con(0, ""), {}, "       0     *** * "},
-      {"bytes kept as they are", Con(1, std::string(kMerida) + " <b>&"), {"BS1", std::string(kA), std::string(kEnie)},
+      {"bytes kept as they are",
+       Con(1, std::string(kMerida) + " <b>&"),
+       {"BS1", std::string(kA), std::string(kEnie)},
        "       1     *BS1*" + std::string(kA) + "*" + std::string(kEnie) + " * " + std::string(kMerida) + " <b>&"},
   };
   for (const auto& c : casos) {
@@ -71,7 +75,8 @@ TEST(LineaResultadoHtml, EscapesMarkupOnly) {
   const ResultadoClima r{"Cb ", "P/T > 55.3", ""};
   EXPECT_EQ(LineaResultadoHtml(e, r),
             "      42     *Cb *P/T &gt; 55.3* * &lt;script&gt;alert(1)&lt;/script&gt; &amp; " + std::string(kMerida));
-  EXPECT_EQ(LineaResultado(e, r), "      42     *Cb *P/T > 55.3* * <script>alert(1)</script> & " + std::string(kMerida));
+  EXPECT_EQ(LineaResultado(e, r),
+            "      42     *Cb *P/T > 55.3* * <script>alert(1)</script> & " + std::string(kMerida));
 }
 
 // The page line of a result line: the line itself, uncopied, when it needs no escape.

@@ -92,48 +92,35 @@ inline constexpr auto kMfTemplado =
     "total anual;"_w;
 
 // Rain letters of the dry climates, by Subtipo.
-inline constexpr auto kSeco1 =
-    " régimen de lluvias de verano, con un porcentaje de lluvia invernal menor de 5;"_w;
+inline constexpr auto kSeco1 = " régimen de lluvias de verano, con un porcentaje de lluvia invernal menor de 5;"_w;
 inline constexpr auto kSeco2 = " régimen de lluvias de verano;"_w;
-inline constexpr auto kSeco3 =
-    " régimen de lluvias de verano, con un porcentaje de lluvia invernal mayor de 10.2;"_w;
+inline constexpr auto kSeco3 = " régimen de lluvias de verano, con un porcentaje de lluvia invernal mayor de 10.2;"_w;
 inline constexpr auto kSeco4 =
     " régimen de lluvias intermedio, entre verano e invierno, con un porcentaje de lluvia invernal "
     "menor de 18 con respecto a la total anual;"_w;
-inline constexpr auto kSeco5 =
-    " régimen de lluvias intermedio, con porcentaje de lluvia invernal mayor a 18;"_w;
+inline constexpr auto kSeco5 = " régimen de lluvias intermedio, con porcentaje de lluvia invernal mayor a 18;"_w;
 inline constexpr auto kSeco6 =
     " régimen de lluvias de invierno, con un porcentaje de lluvia invernal menor de 36 con respecto "
     "a la total anual;"_w;
 inline constexpr auto kSeco7 = " régimen de lluvias de invierno;"_w;
 
 // Humidity degree by P/T (Subtipo 5 to 7 share the dry texts above).
-inline constexpr auto kPT1N0 =
-    " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal menor a 5;"_w;
-inline constexpr auto kPT1N1 =
-    " con un cociente P/T entre 43.2 y 55 y un porcentaje de lluvia invernal menor a 5;"_w;
-inline constexpr auto kPT1N2 =
-    " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal menor a 5;"_w;
-inline constexpr auto kPT2N0 =
-    " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal entre 5 y 10.2;"_w;
+inline constexpr auto kPT1N0 = " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal menor a 5;"_w;
+inline constexpr auto kPT1N1 = " con un cociente P/T entre 43.2 y 55 y un porcentaje de lluvia invernal menor a 5;"_w;
+inline constexpr auto kPT1N2 = " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal menor a 5;"_w;
+inline constexpr auto kPT2N0 = " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal entre 5 y 10.2;"_w;
 inline constexpr auto kPT2N1 =
     " con un cociente P/T entre 43.2 y 55 y un porcentaje de lluvia invernal entre 5 y 10.2;"_w;
-inline constexpr auto kPT2N2 =
-    " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal entre 5 y 10.2;"_w;
-inline constexpr auto kPT3N0 =
-    " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal mayor a  10.2;"_w;
+inline constexpr auto kPT2N2 = " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal entre 5 y 10.2;"_w;
+inline constexpr auto kPT3N0 = " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal mayor a  10.2;"_w;
 inline constexpr auto kPT3N1 =
     " con un cociente P/T entre 43.2 y 55 y un porcentaje de lluvia invernal mayor a  10.2;"_w;
-inline constexpr auto kPT3N2 =
-    " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal mayor a 10.2;"_w;
-inline constexpr auto kPT4N0 =
-    " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal menor a 18;"_w;
+inline constexpr auto kPT3N2 = " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal mayor a 10.2;"_w;
+inline constexpr auto kPT4N0 = " con un cociente P/T menor a 43.2 y un porcentaje de lluvia invernal menor a 18;"_w;
 inline constexpr auto kPT4N0Calido =
     " Con un cociente P/T menor a 43.2 y  un porcentaje de lluvia invernal menor a 18;"_w;
-inline constexpr auto kPT4N1 =
-    " con un cociente P/T entre 43.2 y 55 y un porcentaje de lluvia invernal menor a 18;"_w;
-inline constexpr auto kPT4N2 =
-    " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal menor a 18;"_w;
+inline constexpr auto kPT4N1 = " con un cociente P/T entre 43.2 y 55 y un porcentaje de lluvia invernal menor a 18;"_w;
+inline constexpr auto kPT4N2 = " con un cociente P/T mayor a 55 y un porcentaje de lluvia invernal menor a 18;"_w;
 inline constexpr auto kPT6Calido =
     " régimen de lluvias de invierno,con un porcentaje de lluvia invernal menor de 36 con respecto "
     "a la total anual;"_w;

@@ -32,8 +32,7 @@ void Preparar() {
   setenv(kVariableRaiz, raiz.c_str(), 1);
   fs::create_directories(UnidadC());
   fs::create_directories(raiz / "bin");
-  EscribirGuion(raiz / "bin" / "xdg-open",
-                "printf '%s\\n' \"$@\" >> '" + RegistroXdgOpen().string() + "'\n");
+  EscribirGuion(raiz / "bin" / "xdg-open", "printf '%s\\n' \"$@\" >> '" + RegistroXdgOpen().string() + "'\n");
   setenv("QUARVEL_DRIVE_C", UnidadC().c_str(), 1);
   const char* path = getenv("PATH");
   setenv("PATH", ((raiz / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
@@ -50,8 +49,7 @@ fs::path UnidadC() { return raiz / "drive_c"; }
 fs::path RegistroXdgOpen() { return raiz / "xdg-open.txt"; }
 
 fs::path CarpetaNueva(const std::string& prefijo) {
-  const fs::path carpeta =
-      raiz / (prefijo + "-" + std::to_string(getpid()) + "-" + std::to_string(++contador));
+  const fs::path carpeta = raiz / (prefijo + "-" + std::to_string(getpid()) + "-" + std::to_string(++contador));
   fs::create_directories(carpeta);
   return carpeta;
 }

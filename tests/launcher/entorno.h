@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 // Creates the world and sets the environment; a death test's child joins its parent's.
 void Preparar();
-void Limpiar();    // removes it
+void Limpiar();  // removes it
 fs::path Raiz();
 fs::path UnidadC();
 fs::path RegistroXdgOpen();  // one line per argument of each xdg-open call

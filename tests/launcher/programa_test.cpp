@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "launcher/carpeta.h"
@@ -113,9 +113,15 @@ TEST(Programa, MenosDeTresArgumentosTerminaSinVentana) {
 // and its arguments, one a line, in `registro`.
 void ProgramaSuplente(const fs::path& carpeta, const fs::path& registro) {
   fs::create_directories(carpeta);
+  const auto entreComillas = [](std::string texto) {
+    texto.insert(texto.begin(), '\'');
+    texto += '\'';
+    return texto;
+  };
+  const std::string destino = entreComillas(registro.string());
+  const std::string temporal = entreComillas(registro.string() + ".tmp");
   entorno::EscribirGuion(carpeta / "Pluvarc",
-                         "{ pwd; printf '%s\\n' \"$@\"; } > '" + registro.string() + ".tmp'\n"
-                         "mv '" + registro.string() + ".tmp' '" + registro.string() + "'\n");
+                         "{ pwd; printf '%s\\n' \"$@\"; } > " + temporal + "\nmv " + temporal + " " + destino + "\n");
 }
 
 // Compares a whole run's log byte for byte with `esperado`, where "<fecha y hora>" stands
@@ -129,8 +135,7 @@ void ComprobarRegistro(const fs::path& archivo, const std::string& esperado) {
   const std::size_t finFecha = registro.find("\r\n", inicioFecha);
   ASSERT_NE(finFecha, std::string::npos);
   const std::string fechaHora = registro.substr(inicioFecha, finFecha - inicioFecha);
-  EXPECT_TRUE(fechaHora.size() > 11 && fechaHora[2] == '/' && fechaHora[5] == '/' && fechaHora[10] == ' ')
-      << fechaHora;
+  EXPECT_TRUE(fechaHora.size() > 11 && fechaHora[2] == '/' && fechaHora[5] == '/' && fechaHora[10] == ' ') << fechaHora;
   registro.replace(inicioFecha, finFecha - inicioFecha, "<fecha y hora>");
   EXPECT_TRUE(registro == esperado) << registro.substr(0, 300);
 }
@@ -180,40 +185,84 @@ TEST(Programa, EjecucionesCompletas) {
 
   struct Caso {
     const char* caso;
-    std::string paquete;                  // the launcher's folder below drive C (UTF-8)
-    std::vector<std::string> argv;        // the launcher's arguments (UTF-8)
-    std::string nombre, carpeta, comando; // the three arguments as taken (Windows-1252)
-    fs::path registro;                    // the folder where the log lands
-    std::string arranque;                 // the stand-in's record, when one starts
-    std::string argumentos;               // the arguments it records, one a line (UTF-8)
-    std::string carpetaPropia;            // log line 6 (Windows-1252)
+    std::string paquete;                   // the launcher's folder below drive C (UTF-8)
+    std::vector<std::string> argv;         // the launcher's arguments (UTF-8)
+    std::string nombre, carpeta, comando;  // the three arguments as taken (Windows-1252)
+    fs::path registro;                     // the folder where the log lands
+    std::string arranque;                  // the stand-in's record, when one starts
+    std::string argumentos;                // the arguments it records, one a line (UTF-8)
+    std::string carpetaPropia;             // log line 6 (Windows-1252)
   };
   const std::string largo(100000, 'l');
   const Caso casos[] = {
-      {"completa", "Paquete", {"Quarvel Clasificación", "zarm\\quarvel2", "\\Pluvarc -x  y"},
-       "Quarvel Clasificaci\xF3n", "zarm\\quarvel2", "\\Pluvarc -x  y", programa, "arranque-zarm.txt",
-       "-x\ny\n", "C:\\PAQUETE\\"},
+      {"completa",
+       "Paquete",
+       {"Quarvel Clasificación", "zarm\\quarvel2", "\\Pluvarc -x  y"},
+       "Quarvel Clasificaci\xF3n",
+       "zarm\\quarvel2",
+       "\\Pluvarc -x  y",
+       programa,
+       "arranque-zarm.txt",
+       "-x\ny\n",
+       "C:\\PAQUETE\\"},
       // The Windows rule inside each element: quotes dropped, control characters separate
       // (the line feed never reaches the log), a fourth argument ignored.
-      {"comillas, blancos y controles", "Paquete2",
+      {"comillas, blancos y controles",
+       "Paquete2",
        {"\"\"Mi \"gran\" programa\ncon  \"blancos\"", "\\Nada\t-x"},
-       "Mi gran programa", "con  blancos", "\\Nada", unidad / "con  blancos", "", "", "C:\\PAQUETE2\\"},
+       "Mi gran programa",
+       "con  blancos",
+       "\\Nada",
+       unidad / "con  blancos",
+       "",
+       "",
+       "C:\\PAQUETE2\\"},
       // A folder name too long to exist: the log stays in the launcher's own folder.
-      {"textos muy largos", "Paquete3", {"N" + largo, "d" + largo, "\\c" + largo}, "N" + largo, "d" + largo,
-       "\\c" + largo, unidad / "Paquete3", "", "", "C:\\PAQUETE3\\"},
+      {"textos muy largos",
+       "Paquete3",
+       {"N" + largo, "d" + largo, "\\c" + largo},
+       "N" + largo,
+       "d" + largo,
+       "\\c" + largo,
+       unidad / "Paquete3",
+       "",
+       "",
+       "C:\\PAQUETE3\\"},
       // The start fails without a word; the run goes on to its end.
-      {"programa ausente", "Paquete4", {"Quarvel", "ausente", "\\NoExiste -x"}, "Quarvel", "ausente",
-       "\\NoExiste -x", unidad / "ausente", "", "", "C:\\PAQUETE4\\"},
+      {"programa ausente",
+       "Paquete4",
+       {"Quarvel", "ausente", "\\NoExiste -x"},
+       "Quarvel",
+       "ausente",
+       "\\NoExiste -x",
+       unidad / "ausente",
+       "",
+       "",
+       "C:\\PAQUETE4\\"},
       // UTF-8 names on the host, Windows-1252 inside: the launcher's own folder, the
       // program folder and the arguments given to the program.
-      {"carpetas con acentos", "Paquete5 año", {"Clasificación", "Instalación", "\\Pluvarc -a ñ"},
-       "Clasificaci\xF3n", "Instalaci\xF3n", "\\Pluvarc -a \xF1", acentuada, "arranque-acento.txt",
-       "-a\nñ\n", "C:\\PAQUETE5 A\xF1O\\"},
+      {"carpetas con acentos",
+       "Paquete5 año",
+       {"Clasificación", "Instalación", "\\Pluvarc -a ñ"},
+       "Clasificaci\xF3n",
+       "Instalaci\xF3n",
+       "\\Pluvarc -a \xF1",
+       acentuada,
+       "arranque-acento.txt",
+       "-a\nñ\n",
+       "C:\\PAQUETE5 A\xF1O\\"},
       // The command line is unquoted: the program is the shortest blank-separated prefix
       // that names a program file.
-      {"carpeta con blancos", "Paquete6", {"Quarvel", "Archivos de programa\\Quarvel", "\\Pluvarc /s"},
-       "Quarvel", "Archivos de programa\\Quarvel", "\\Pluvarc /s", conBlancos, "arranque-blancos.txt",
-       "/s\n", "C:\\PAQUETE6\\"},
+      {"carpeta con blancos",
+       "Paquete6",
+       {"Quarvel", "Archivos de programa\\Quarvel", "\\Pluvarc /s"},
+       "Quarvel",
+       "Archivos de programa\\Quarvel",
+       "\\Pluvarc /s",
+       conBlancos,
+       "arranque-blancos.txt",
+       "/s\n",
+       "C:\\PAQUETE6\\"},
   };
 
   std::vector<fs::path> inicios;
@@ -240,8 +289,10 @@ TEST(Programa, EjecucionesCompletas) {
     const Resultado resultado = ejecuciones[i]->Esperar(40000);
     const std::string carpetaRegistro = fs::relative(caso.registro, raiz).string();
     esperadas.insert(carpetaRegistro + "/err1.txt");
-    if (!caso.arranque.empty()) esperadas.insert(caso.arranque);
-    else if (caso.registro != unidad / caso.paquete) esperadas.insert(carpetaRegistro);  // made by the run
+    if (!caso.arranque.empty())
+      esperadas.insert(caso.arranque);
+    else if (caso.registro != unidad / caso.paquete)
+      esperadas.insert(carpetaRegistro);  // made by the run
     EXPECT_TRUE(resultado.termino);
     EXPECT_EQ(resultado.codigo, 0);
     EXPECT_GE(resultado.ms, 15000);
@@ -249,12 +300,18 @@ TEST(Programa, EjecucionesCompletas) {
     ComprobarRegistro(caso.registro / "err1.txt",
                       "Registro de la instalaci\xF3n de Quarvel 2.0.0.1\r\n"
                       "Mensajes importantes de la Instalaci\xF3n\r\n"
-                      ":.: Instalaci\xF3n de " + caso.nombre + "\r\n"
-                      "Parametros " + caso.carpeta + "*" + caso.comando + "\r\n"
-                      "Fecha y Hora <fecha y hora>\r\n" +
-                      caso.carpetaPropia + "\r\n"
-                      "PROCESO DE INSTALACION TERMINADO\r\n"
-                      "PUEDE INICIAR EL PROGRAMA " + caso.nombre + "\r\n");
+                      ":.: Instalaci\xF3n de " +
+                          caso.nombre +
+                          "\r\n"
+                          "Parametros " +
+                          caso.carpeta + "*" + caso.comando +
+                          "\r\n"
+                          "Fecha y Hora <fecha y hora>\r\n" +
+                          caso.carpetaPropia +
+                          "\r\n"
+                          "PROCESO DE INSTALACION TERMINADO\r\n"
+                          "PUEDE INICIAR EL PROGRAMA " +
+                          caso.nombre + "\r\n");
     EXPECT_FALSE(fs::exists(inicios[i] / "err1.txt"));
     // The stand-in ran in the program folder with the rest of the command line (UTF-8).
     if (!caso.arranque.empty()) {

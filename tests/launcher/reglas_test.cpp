@@ -17,8 +17,8 @@
 #include "launcher/argumentos.h"
 #include "launcher/carpeta.h"
 #include "launcher/correo.h"
-#include "platform/errors.h"
 #include "launcher/registro.h"
+#include "platform/errors.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ TEST(Argumentos, CadaElementoPorLaReglaDeWindowsEnWindows1252) {
       {"solo un blanco", {"OMVENT8", " "}, {" "}},
       {"comillas vacias delante", {"OMVENT8", "\"\"zarm\\quarvel2", "\"\"\"\"x"}, {"zarm\\quarvel2", "x"}},
       {"solo comillas", {"OMVENT8", "\"\"", "\"", "uno"}, {"uno"}},
-      {"tramo entre comillas", {"OMVENT8", "\"Mi programa\"", "a\"b c\"d", "\"\\Pluvarc\" -x"},
+      {"tramo entre comillas",
+       {"OMVENT8", "\"Mi programa\"", "a\"b c\"d", "\"\\Pluvarc\" -x"},
        {"Mi programa", "ab cd", "\\Pluvarc -x"}},
       {"controles separan", {"OMVENT8", "uno\ndos\r\n\ttres\x01\x1F", "a\x7F"}, {"uno", "dos", "tres", "a\x7F"}},
       {"controles entre comillas tambien", {"OMVENT8", "\"a\nb\""}, {"a", "b"}},
@@ -49,7 +50,12 @@ TEST(Argumentos, CadaElementoPorLaReglaDeWindowsEnWindows1252) {
       {"euro y fuera del codigo", {"OMVENT8", "5 € – ☃"}, {"5 \x80 \x96 ?"}},
       {"bytes que no son UTF-8", {"OMVENT8", "a\xFF\xC3", "\xE2\x82"}, {"a\xFF\xC3", "\xE2\x82"}},
       // An overlong line feed or quote is no line feed or quote: it neither separates nor goes.
-      {"formas largas", {"OMVENT8", "a\xC0\x8A" "b\xC0\xA2"}, {"a\xC0\x8A" "b\xC0\xA2"}},
+      {"formas largas",
+       {"OMVENT8",
+        "a\xC0\x8A"
+        "b\xC0\xA2"},
+       {"a\xC0\x8A"
+        "b\xC0\xA2"}},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
@@ -117,7 +123,9 @@ TEST(EnlaceCorreo, ElNombreQuedaEnElAsunto) {
       {"Quarvel 2.0 (beta)", "Quarvel 2.0 (beta)"},
       {"A&B", "A%26B"},
       {"50% ?#x", "50%25 %3F%23x"},
-      {"a\tb\x7F" "c\r\n", "a%09b%7Fc%0D%0A"},
+      {"a\tb\x7F"
+       "c\r\n",
+       "a%09b%7Fc%0D%0A"},
       {"Clasificaci\xF3n A\xF1o", "Clasificaci%C3%B3n A%C3%B1o"},
       {"\x80 \xFF\x81", "%E2%82%AC %C3%BF%C2%81"},
       {"", ""},

@@ -7,10 +7,10 @@
 #include <QDate>
 #include <QImage>
 #include <QMessageBox>
-#include <new>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <new>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,11 +24,11 @@
 #include "launcher/aplicacion.h"
 #include "launcher/argumentos.h"
 #include "launcher/correo.h"
-#include "tests/launcher/entorno.h"
 #include "launcher/omvent8.h"
 #include "launcher/omvent8u.h"
 #include "launcher/tlabel.h"
 #include "launcher/tmemo.h"
+#include "tests/launcher/entorno.h"
 
 namespace {
 
@@ -179,9 +179,9 @@ TEST_F(VentanaTest, PasoDeInstalacion) {
     const char* caso;
     std::string carpetaDestino;
     const char* enDisco;
-    bool timer2Activo;    // Timer1's tick before the arguments were accepted
-    bool carpetaCreada;   // the program folder exists as a folder afterwards
-    bool registroAlli;    // the log lands in the program folder
+    bool timer2Activo;   // Timer1's tick before the arguments were accepted
+    bool carpetaCreada;  // the program folder exists as a folder afterwards
+    bool registroAlli;   // the log lands in the program folder
   } casos[] = {
       {"carpeta nueva", "nueva", "nueva", false, true, true},
       {"carpeta existente", "Existente", "existente", false, true, true},
@@ -243,8 +243,10 @@ TEST_F(VentanaTest, ElComandoNoPasaPorUnShell) {
   const fs::path argumentos = entorno::Raiz() / "shell-argumentos.txt";
   fs::remove(argumentos);
   fs::remove(carpeta / "err1.txt");
-  entorno::EscribirGuion(carpeta / "Pluvarc", "printf '%s\\n' \"$@\" > '" + argumentos.string() + ".tmp'\n"
-                         "mv '" + argumentos.string() + ".tmp' '" + argumentos.string() + "'\n");
+  entorno::EscribirGuion(carpeta / "Pluvarc", "printf '%s\\n' \"$@\" > '" + argumentos.string() +
+                                                  ".tmp'\n"
+                                                  "mv '" +
+                                                  argumentos.string() + ".tmp' '" + argumentos.string() + "'\n");
   std::ofstream(carpeta / "SinCabecera") << "touch hecho8\n";
   fs::permissions(carpeta / "SinCabecera", fs::perms::owner_all);
   const std::set<std::string> antes = entorno::Entradas(entorno::Raiz());
@@ -316,8 +318,7 @@ TEST_F(VentanaTest, ElFinSinRegistroMuestraElErrorYTerminaConCero) {
         QTimer vigia;
         QObject::connect(&vigia, &QTimer::timeout, [] {
           if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            std::fprintf(stderr, "caja %s [%s] %s\n",
-                         caja->icon() == QMessageBox::Critical ? "de error" : "otra",
+            std::fprintf(stderr, "caja %s [%s] %s\n", caja->icon() == QMessageBox::Critical ? "de error" : "otra",
                          caja->windowTitle().toUtf8().constData(), caja->text().toUtf8().constData());
             caja->accept();
           }

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "platform/bmp.h"
 #include "platform/errors.h"
@@ -44,9 +44,9 @@ TEST_F(Codecs, BitmapIsBottomUp24BitWithPaddedRowsAndReadsBack) {
   EXPECT_EQ(U32(file, 10), 54u);
   EXPECT_EQ(U32(file, 14), 40u);
   EXPECT_EQ(U32(file, 18), 3u);
-  EXPECT_EQ(U32(file, 22), 2u);                 // positive height: bottom-up
-  EXPECT_EQ(U32(file, 26), 24u << 16 | 1u);     // one plane, 24 bits
-  EXPECT_EQ(U32(file, 30), 0u);                 // no compression
+  EXPECT_EQ(U32(file, 22), 2u);                        // positive height: bottom-up
+  EXPECT_EQ(U32(file, 26), 24u << 16 | 1u);            // one plane, 24 bits
+  EXPECT_EQ(U32(file, 30), 0u);                        // no compression
   EXPECT_EQ(static_cast<std::uint8_t>(file[54]), 10);  // the file starts with the bottom row
   EXPECT_EQ(static_cast<std::uint8_t>(file[66]), 0);
 
@@ -82,9 +82,9 @@ TEST_F(Codecs, BitmapFailuresNameTheFile) {
 
 struct BitmapMalo {
   const char* name;
-  int at;             // byte to change in a valid 2x2 file, or -1
+  int at;  // byte to change in a valid 2x2 file, or -1
   std::uint8_t value;
-  std::size_t keep;   // bytes kept of the file
+  std::size_t keep;  // bytes kept of the file
 };
 void PrintTo(const BitmapMalo& c, std::ostream* os) { *os << c.name; }
 
@@ -105,12 +105,13 @@ TEST_P(BitmapsMalos, AreNotValidBitmaps) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BitmapsMalos,
-    ::testing::Values(BitmapMalo{"NotBM", 0, 'X', 1000}, BitmapMalo{"ThirtyTwoBits", 28, 32, 1000},
-                      BitmapMalo{"Compressed", 30, 1, 1000}, BitmapMalo{"PixelsCutShort", -1, 0, 60},
-                      BitmapMalo{"HeaderCutShort", -1, 0, 20}, BitmapMalo{"HugeWidth", 21, 0x7F, 1000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, BitmapsMalos,
+                         ::testing::Values(BitmapMalo{"NotBM", 0, 'X', 1000}, BitmapMalo{"ThirtyTwoBits", 28, 32, 1000},
+                                           BitmapMalo{"Compressed", 30, 1, 1000},
+                                           BitmapMalo{"PixelsCutShort", -1, 0, 60},
+                                           BitmapMalo{"HeaderCutShort", -1, 0, 20},
+                                           BitmapMalo{"HugeWidth", 21, 0x7F, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A solid colour given as blue, green, red comes back as red, green, blue.
 TEST_F(Codecs, EncodesBgrRowsThatDecodeToTheSameColours) {

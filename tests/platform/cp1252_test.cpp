@@ -4,7 +4,9 @@
 
 TEST(Cp1252, LiteralsAreOneBytePerCharacter) {
   static_assert("Instalación"_w.size() == 11);
-  EXPECT_EQ("°C ñ€"_w, "\xB0" "C \xF1\x80");
+  EXPECT_EQ("°C ñ€"_w,
+            "\xB0"
+            "C \xF1\x80");
 }
 
 TEST(Cp1252, RoundTripsThroughUtf8) {
@@ -24,15 +26,23 @@ TEST(Cp1252, InvalidUtf8NeverBecomesAscii) {
     bool valid;
   } cases[] = {
       {"Instalaci\xC3\xB3n", "Instalaci\xF3n", true},
-      {"a\xC0\xAF" "b", "a\xC0\xAF" "b", false},              // overlong "/"
-      {"\xC0\xAE\xC0\xAE", "\xC0\xAE\xC0\xAE", false},      // overlong ".."
-      {"x\xC0\x80y", "x\xC0\x80y", false},                    // overlong NUL
-      {"\xE0\x80\xAF", "\xE0\x80\xAF", false},               // three-byte overlong "/"
-      {"\xED\xA0\x80z", "\xED\xA0\x80z", false},             // a surrogate
-      {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80", false},      // above U+10FFFF
-      {"\xE2\x82" "A", "\xE2\x82" "A", false},                // cut short
-      {"Instalaci\xF3n", "Instalaci\xF3n", false},             // Latin-1
-      {"\xF0\x9F\x98\x80!", "?!", false},                     // a character outside the code page
+      {"a\xC0\xAF"
+       "b",
+       "a\xC0\xAF"
+       "b",
+       false},                                          // overlong "/"
+      {"\xC0\xAE\xC0\xAE", "\xC0\xAE\xC0\xAE", false},  // overlong ".."
+      {"x\xC0\x80y", "x\xC0\x80y", false},              // overlong NUL
+      {"\xE0\x80\xAF", "\xE0\x80\xAF", false},          // three-byte overlong "/"
+      {"\xED\xA0\x80z", "\xED\xA0\x80z", false},        // a surrogate
+      {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80", false},  // above U+10FFFF
+      {"\xE2\x82"
+       "A",
+       "\xE2\x82"
+       "A",
+       false},                                      // cut short
+      {"Instalaci\xF3n", "Instalaci\xF3n", false},  // Latin-1
+      {"\xF0\x9F\x98\x80!", "?!", false},           // a character outside the code page
   };
   for (const auto& [utf8, w1252, valid] : cases) {
     SCOPED_TRACE(utf8);
@@ -41,7 +51,10 @@ TEST(Cp1252, InvalidUtf8NeverBecomesAscii) {
     EXPECT_EQ(cp1252::ExactFromUtf8(utf8, exact), valid);
   }
   char32_t cp;  // each invalid stretch is one step of the decoder
-  EXPECT_EQ(cp1252::NextUtf8("\xE2\x82" "A", 0, cp), 2u);
+  EXPECT_EQ(cp1252::NextUtf8("\xE2\x82"
+                             "A",
+                             0, cp),
+            2u);
   EXPECT_EQ(cp, cp1252::kInvalid);
   EXPECT_EQ(cp1252::NextUtf8("\xC0\xAF", 0, cp), 1u);
   EXPECT_EQ(cp1252::NextUtf8("\xE2\x82\xAC", 0, cp), 3u);
@@ -49,8 +62,8 @@ TEST(Cp1252, InvalidUtf8NeverBecomesAscii) {
 }
 
 TEST(Cp1252, NamesCompareUnderTheUpperCaseOfWindows) {
-  const std::string lower = "az\xE0\xE9\xF1\xFE\xFF\x9A\x9C\x9E";   // a z à é ñ þ ÿ š œ ž
-  const std::string upper = "AZ\xC0\xC9\xD1\xDE\x9F\x8A\x8C\x8E";   // A Z À É Ñ Þ Ÿ Š Œ Ž
+  const std::string lower = "az\xE0\xE9\xF1\xFE\xFF\x9A\x9C\x9E";  // a z à é ñ þ ÿ š œ ž
+  const std::string upper = "AZ\xC0\xC9\xD1\xDE\x9F\x8A\x8C\x8E";  // A Z À É Ñ Þ Ÿ Š Œ Ž
   std::string folded;
   for (char c : lower + upper) folded += cp1252::UpperForNames(c);
   EXPECT_EQ(folded, upper + upper);

@@ -135,8 +135,8 @@ TEST_F(JpegFiles, TruncatedPictureGivesWhatLibjpegRecovers) {
 
 // A file is read in pieces: the same picture as from memory, for files larger than a piece.
 TEST_F(JpegFiles, FileDecodesLikeMemory) {
-  const std::string jpeg = MakeJpeg(700, 500, JpegKind::kProgressive,
-                                    [](int x, int y) { return PhotoPixel(x, y, 700, 500); }, 98);
+  const std::string jpeg = MakeJpeg(
+      700, 500, JpegKind::kProgressive, [](int x, int y) { return PhotoPixel(x, y, 700, 500); }, 98);
   ASSERT_GT(jpeg.size(), 64u * 1024);
   WriteBytes(root_ + "/foto.jpg", jpeg);
   const plat::RgbPicture fromFile = plat::LoadJpegFile("FOTO.jpg", {300, 200});

@@ -27,8 +27,10 @@ class TempFolderTest : public ::testing::Test {
   void TearDown() override {
     std::filesystem::current_path(startFolder_);
     for (const auto& [name, value] : savedEnv_) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
     }
     std::filesystem::remove_all(root_);
   }
@@ -38,8 +40,10 @@ class TempFolderTest : public ::testing::Test {
       const char* old = std::getenv(name.c_str());
       savedEnv_[name] = old ? std::optional<std::string>(old) : std::nullopt;
     }
-    if (value) ::setenv(name.c_str(), value->c_str(), 1);
-    else ::unsetenv(name.c_str());
+    if (value)
+      ::setenv(name.c_str(), value->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
   }
 
   static void WriteBytes(const std::string& path, const std::string& bytes) {

@@ -34,9 +34,19 @@ const ReadCase kReadCases[] = {
     {"NoFinalLineEnd", "a\r\nlast", {"a", "last"}},
     {"EmptyLinesKept", "\r\n\n", {"", ""}},
     {"EmptyFile", "", {}},
-    {"CtrlZAtLineStartEnds", "a\r\n\x1a" "b\r\n", {"a"}},
-    {"CtrlZFirstByteEnds", "\x1a" "a\r\n", {}},
-    {"CtrlZInsideLineKept", "a\x1a" "b\r\n\x1a", {"a\x1a" "b"}},
+    {"CtrlZAtLineStartEnds",
+     "a\r\n\x1a"
+     "b\r\n",
+     {"a"}},
+    {"CtrlZFirstByteEnds",
+     "\x1a"
+     "a\r\n",
+     {}},
+    {"CtrlZInsideLineKept",
+     "a\x1a"
+     "b\r\n\x1a",
+     {"a\x1a"
+      "b"}},
     {"NulBytesPass", std::string("a\0b\n\0", 5), {std::string("a\0b", 3), std::string(1, '\0')}},
     {"CrLfAcrossBlocks", kBlockLine + "\r\nsiguiente", {kBlockLine, "siguiente"}},
     {"LineLongerThanBuffer", std::string(200000, 'y') + "\n\xf1", {std::string(200000, 'y'), "\xf1"}},
@@ -76,7 +86,11 @@ int CodeOf(const std::function<void()>& operation) {
 TEST_F(TextFiles, ReaderErrorsCarryTheRuntimeCodes) {
   fs::create_directory(driveC_ + "/carpeta");
   EXPECT_EQ(CodeOf([] { plat::TextReader r("C:\\falta.txt"); }), 2);
-  EXPECT_EQ(CodeOf([] { plat::TextReader r("C:\\carpeta"); r.Eof(); }), 5);
+  EXPECT_EQ(CodeOf([] {
+              plat::TextReader r("C:\\carpeta");
+              r.Eof();
+            }),
+            5);
   WriteBytes(driveC_ + "/a.txt", "a\r\n");
   plat::TextReader reader("C:\\a.txt");
   reader.Close();

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "tests/platform/temp_folder.h"
 #include "platform/windows_paths.h"
+#include "tests/platform/temp_folder.h"
 
 namespace {
 
@@ -89,11 +89,7 @@ TEST_F(WinApi, WinExecReportsWhatCannotStart) {
     const char* line;
     unsigned result;
   } cases[] = {
-      {"C:\\no\\hay.exe a", 2},
-      {"nohay-programa-quarvel", 2},
-      {"", 2},
-      {"C:\\datos.txt", 5},
-      {"C:\\carpeta", 5},
+      {"C:\\no\\hay.exe a", 2}, {"nohay-programa-quarvel", 2}, {"", 2}, {"C:\\datos.txt", 5}, {"C:\\carpeta", 5},
   };
   for (const auto& [line, result] : cases) {
     SCOPED_TRACE(line);
@@ -113,8 +109,7 @@ TEST_F(WinApi, WinExecReadsTheCommandLineAsWindowsDoes) {
     std::string record;
   } cases[] = {
       {"C:\\Archivos de programa\\Quarvel\\Pluvarc", "\n"},
-      {"C:\\archivos de programa\\QUARVEL\\pluvarc uno  \"dos  tres\"\tcuatro \"\"",
-       "\nuno\ndos  tres\ncuatro\n\n"},
+      {"C:\\archivos de programa\\QUARVEL\\pluvarc uno  \"dos  tres\"\tcuatro \"\"", "\nuno\ndos  tres\ncuatro\n\n"},
       {"\"C:\\Archivos de programa\\Quarvel\\Pluvarc\" a\"b c\"d", "\nab cd\n"},
       {"C:\\INSTALACI\xD3N A\xD1O\\Pluvarc \xF1 \x80", "\nñ\n€\n"},
   };
@@ -147,7 +142,9 @@ TEST_F(WinApi, ShellExecuteOpensFilesByAbsolutePathAndLinksUnchanged) {
     const char* file;
     std::string argument;
   } cases[] = {
-      {"C:\\Paquete A\xF1o\\Gu\xED" "a.htm", driveC_ + "/Paquete Año/Guía.htm"},
+      {"C:\\Paquete A\xF1o\\Gu\xED"
+       "a.htm",
+       driveC_ + "/Paquete Año/Guía.htm"},
       {"mailto:a@example.org?SUBJECT=Instalaci\xF3n \x80", "mailto:a@example.org?SUBJECT=Instalación €"},
       {"mailto:a@example.org?SUBJECT=Instalaci%C3%B3n%20A", "mailto:a@example.org?SUBJECT=Instalaci%C3%B3n%20A"},
   };

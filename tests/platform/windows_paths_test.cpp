@@ -113,10 +113,11 @@ TEST_F(WindowsPaths, WindowsNameShowsDriveCAndTheHostRoot) {
   for (const auto& [hostPath, expected] : cases) {
     SCOPED_TRACE(hostPath);
     const std::string name = plat::WindowsName(hostPath);
-    if (expected != nullptr) EXPECT_EQ(name, expected);
-    else EXPECT_EQ(name.substr(0, 3), "Z:\\");
-    EXPECT_EQ(fs::path(plat::HostPath(name)).lexically_normal(),
-              fs::absolute(hostPath).lexically_normal());
+    if (expected != nullptr)
+      EXPECT_EQ(name, expected);
+    else
+      EXPECT_EQ(name.substr(0, 3), "Z:\\");
+    EXPECT_EQ(fs::path(plat::HostPath(name)).lexically_normal(), fs::absolute(hostPath).lexically_normal());
   }
 }
 
