@@ -1,6 +1,7 @@
 #include "launcher/aplicacion.h"
 
 #include <QMessageBox>
+#include <utility>
 
 #include "platform/clock_text.h"
 #include "platform/cp1252.h"
@@ -10,8 +11,9 @@ namespace Application {
 
 std::string Title;
 
-void ShowException(const std::exception& error) {
-  QMessageBox caja(QMessageBox::Critical, Texto(Title), Texto(plat::ErrorBoxText(error.what())), QMessageBox::Ok);
+void ShowException(std::exception_ptr error) {
+  const std::string texto = plat::ErrorBoxText(plat::ExceptionMessage(std::move(error)));
+  QMessageBox caja(QMessageBox::Critical, Texto(Title), Texto(texto), QMessageBox::Ok);
   caja.exec();
 }
 
@@ -32,4 +34,8 @@ std::string DateText() {
 
 }  // namespace FormatSettings
 
-QString Texto(std::string_view w1252) { return QString::fromUtf8(cp1252::ToUtf8(w1252)); }
+QString Texto(std::string_view w1252) {
+  QString texto(static_cast<qsizetype>(w1252.size()), Qt::Uninitialized);
+  cp1252::ToUtf16(w1252, reinterpret_cast<char16_t*>(texto.data()));
+  return texto;
+}

@@ -4,33 +4,28 @@
 #include <QString>
 
 #include <exception>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include "platform/errors.h"
 
 namespace Application {
 
 // The application title (Windows-1252): the caption of the default error box.
 extern std::string Title;
 
-// The default error box: error icon, the title as caption, the error's message with "."
-// appended when its last character sorts after ".". Modal; returns once confirmed.
-void ShowException(const std::exception& error);
+// The default error box: error icon, the title as caption, the error's message
+// (plat::ExceptionMessage) with "." appended when its last character sorts after ".".
+// Modal; returns once confirmed.
+void ShowException(std::exception_ptr error);
 
-// Runs a handler; an error that escapes it is shown by the default error box and the
-// program goes on.
+// Runs a handler; whatever escapes it is shown by the default error box and the program
+// goes on: Qt must not see an exception pass through its event loop.
 template <class Handler>
-void Protected(Handler&& handler) {
+void Protected(Handler&& handler) noexcept {
   try {
     std::forward<Handler>(handler)();
-  } catch (const std::bad_alloc&) {
-    ShowException(std::runtime_error(std::string(plat::kOutOfMemory)));
-  } catch (const std::exception& error) {
-    ShowException(error);
+  } catch (...) {
+    ShowException(std::current_exception());
   }
 }
 
@@ -44,5 +39,5 @@ extern std::string ShortDateFormat;
 std::string DateText();
 }  // namespace FormatSettings
 
-// A Windows-1252 text for a Qt widget.
+// A Windows-1252 text for a Qt widget (every byte is one character of the Basic Plane).
 QString Texto(std::string_view w1252);

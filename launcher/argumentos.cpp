@@ -1,8 +1,10 @@
 #include "launcher/argumentos.h"
 
+#include <string>
 #include <string_view>
 
 #include "platform/cp1252.h"
+#include "platform/pieces.h"
 
 namespace {
 std::vector<std::string> parametros;
@@ -17,16 +19,10 @@ bool Separa(char c) {
 
 // The arguments of one argv element (Windows-1252), appended.
 void AgregarArgumentos(std::string_view elemento, std::vector<std::string>& argumentos) {
-  std::string actual;
-  for (char c : elemento) {
-    if (Separa(c)) {
-      if (!actual.empty()) argumentos.push_back(std::move(actual));
-      actual.clear();
-    } else if (c != '"') {  // the quotes go, what they enclose stays
-      actual += c;
-    }
+  for (plat::Piece& pieza : plat::SplitAt(elemento, Separa)) {
+    std::erase(pieza.text, '"');  // the quotes go, what they enclose stays
+    if (!pieza.text.empty()) argumentos.push_back(std::move(pieza.text));
   }
-  if (!actual.empty()) argumentos.push_back(std::move(actual));
 }
 
 }  // namespace

@@ -215,9 +215,9 @@ void TForm1::Destruir() {
 void TForm1::closeEvent(QCloseEvent* event) {
   try {
     FormClose();
-  } catch (const std::exception& error) {
+  } catch (...) {
     event->ignore();  // the log could not be saved: the window stays open
-    Application::ShowException(error);
+    Application::ShowException(std::current_exception());
     return;
   }
   event->accept();

@@ -1,21 +1,11 @@
 #include "launcher/registro.h"
 
-#include <sys/stat.h>
-
 #include "platform/errors.h"
 #include "platform/text_file.h"
-#include "platform/windows_paths.h"
 
 namespace {
 
 constexpr std::string_view kArchivoRegistro = "err1.txt";
-
-// Opening a pipe for writing waits until something reads it, and the launcher would wait
-// with it at its end; a pipe is no file the log can be created as.
-bool EsTuberia(std::string_view nombre) {
-  struct stat st;
-  return ::stat(plat::HostPath(nombre).c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
-}
 
 }  // namespace
 
@@ -36,7 +26,8 @@ std::string LineaPuedeIniciar(std::string_view nombrePrograma) {
 }
 
 void GuardarRegistro(const std::vector<std::string>& lineas) {
-  if (EsTuberia(kArchivoRegistro)) throw plat::EFCreateError(kArchivoRegistro);
+  // A folder or a pipe that nobody reads fails the creation at once: the text writer never
+  // waits on opening.
   plat::TextWriter archivo;
   try {
     archivo = plat::TextWriter(kArchivoRegistro);

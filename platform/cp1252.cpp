@@ -1,6 +1,18 @@
 #include "platform/cp1252.h"
 
+#include <array>
+
 namespace cp1252 {
+namespace {
+
+// The UTF-16 unit of every byte, looked up once per character of each list line shown.
+constexpr std::array<char16_t, 256> kUtf16 = [] {
+  std::array<char16_t, 256> table{};
+  for (int b = 0; b < 256; ++b) table[b] = static_cast<char16_t>(CodePointOf(static_cast<unsigned char>(b)));
+  return table;
+}();
+
+}  // namespace
 
 std::string ToUtf8(std::string_view w1252) {
   std::string out;
@@ -19,6 +31,10 @@ std::string ToUtf8(std::string_view w1252) {
     }
   }
   return out;
+}
+
+void ToUtf16(std::string_view w1252, char16_t* out) {
+  for (const char c : w1252) *out++ = kUtf16[static_cast<unsigned char>(c)];
 }
 
 std::size_t NextUtf8(std::string_view utf8, std::size_t i, char32_t& cp) {

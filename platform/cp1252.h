@@ -73,6 +73,10 @@ inline constexpr auto kConvertido = Convert<S>();
 // Runtime conversions, for what Qt shows, what the locale writes and the host's names.
 std::string ToUtf8(std::string_view w1252);
 
+// The text as UTF-16, one code unit per byte (every character of the code page lies in the
+// Basic Plane): writes w1252.size() units from `out`, so a caller fills its own string.
+void ToUtf16(std::string_view w1252, char16_t* out);
+
 // The character of UTF-8 text that starts at `i`: its code point and its length in bytes.
 // Decoding is strict: an overlong form, a surrogate, a code point above U+10FFFF, a stray
 // continuation byte or a sequence cut short gives kInvalid, with the length of its longest

@@ -1,6 +1,8 @@
 #include "platform/errors.h"
 
 #include <cerrno>
+#include <new>
+#include <utility>
 
 namespace plat {
 namespace {
@@ -58,6 +60,18 @@ EFCreateError::EFCreateError(std::string_view fileName) : Error("Cannot create f
 EFOpenError::EFOpenError(std::string_view fileName) : Error("Cannot open file " + std::string(fileName)) {}
 
 EJpegError::EJpegError(int messageNumber) : Error("JPEG error #" + std::to_string(messageNumber)) {}
+
+std::string ExceptionMessage(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(std::move(error));
+  } catch (const std::bad_alloc&) {
+    return std::string(kOutOfMemory);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return std::string(kUnknownError);
+  }
+}
 
 std::string ErrorBoxText(std::string_view message) {
   std::string text(message);

@@ -1,7 +1,8 @@
 #pragma once
 // The errors the runtime and the class library raised, each with its exact message.
 // Every one derives from Error; an error that escapes a handler is shown by the
-// default error box (ErrorBoxText) and the program goes on.
+// default error box (ErrorBoxText of its ExceptionMessage) and the program goes on.
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,6 +71,14 @@ class EJpegError : public Error {
 // The runtime's message for running out of memory (std::bad_alloc), shown like any
 // other error.
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
+
+// What the default error box says of anything thrown out of a handler that is not an
+// exception of the standard library's kind.
+inline constexpr std::string_view kUnknownError = "Unknown error";
+
+// The message of a caught error (std::current_exception() in a catch (...)): kOutOfMemory
+// for std::bad_alloc, what() for any other std::exception, kUnknownError for anything else.
+std::string ExceptionMessage(std::exception_ptr error);
 
 // The default error box's text: the message with "." appended when its last
 // character sorts after "." (so "File not found" shows as "File not found.").

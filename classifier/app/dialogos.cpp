@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <utility>
 
 #include "platform/cp1252.h"
 #include "platform/errors.h"
@@ -39,8 +40,7 @@ QString TextoQt(std::string_view w1252) {
 void AgregarTextoQt(QString& destino, std::string_view w1252) {
   const qsizetype inicio = destino.size();
   destino.resize(inicio + static_cast<qsizetype>(w1252.size()));
-  QChar* salida = destino.data() + inicio;
-  for (char c : w1252) *salida++ = QChar(static_cast<char16_t>(cp1252::CodePointOf(static_cast<unsigned char>(c))));
+  cp1252::ToUtf16(w1252, reinterpret_cast<char16_t*>(destino.data() + inicio));
 }
 
 void FijarTituloAplicacion() { QGuiApplication::setApplicationDisplayName(Titulo()); }
@@ -51,4 +51,6 @@ void ShowMessage(std::string_view mensajeW1252) {
   caja.exec();
 }
 
-void MostrarErrorPredeterminado(std::string_view mensajeW1252) { CajaError(TextoQt(plat::ErrorBoxText(mensajeW1252))); }
+void MostrarErrorPredeterminado(std::exception_ptr error) {
+  CajaError(TextoQt(plat::ErrorBoxText(plat::ExceptionMessage(std::move(error)))));
+}

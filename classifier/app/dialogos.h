@@ -3,10 +3,7 @@
 // simple message dialog, and the default error box that handlers fall back on.
 #include <QString>
 #include <exception>
-#include <new>
 #include <string_view>
-
-#include "platform/errors.h"
 
 // The application title: task-bar text and the caption of every dialog (Windows-1252).
 inline constexpr std::string_view kTituloAplicacion = "Quarvel de Koppen-Garcia 2.0";
@@ -24,9 +21,9 @@ void FijarTituloAplicacion();
 void ShowMessage(std::string_view mensajeW1252);
 
 // The default error box for an error that escaped a handler: error icon, the
-// application title as caption, the message with a full stop appended when its last
-// character sorts after ".". The message is Windows-1252.
-void MostrarErrorPredeterminado(std::string_view mensajeW1252);
+// application title as caption, the error's message (plat::ExceptionMessage) with a full
+// stop appended when its last character sorts after ".".
+void MostrarErrorPredeterminado(std::exception_ptr error);
 
 // What puts the error box on the screen, given its finished text. Tests replace it to
 // record the text instead of blocking on a modal box.
@@ -38,11 +35,7 @@ template <typename Manejador>
 void AlBorde(Manejador&& manejador) noexcept {
   try {
     manejador();
-  } catch (const std::bad_alloc&) {
-    MostrarErrorPredeterminado(plat::kOutOfMemory);
-  } catch (const std::exception& e) {
-    MostrarErrorPredeterminado(e.what());
   } catch (...) {
-    MostrarErrorPredeterminado("Unknown error");
+    MostrarErrorPredeterminado(std::current_exception());
   }
 }

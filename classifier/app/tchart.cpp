@@ -1,19 +1,18 @@
 #include "classifier/app/tchart.h"
 
-#include <sys/stat.h>
-
 #include <qcustomplot.h>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "classifier/app/dialogos.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "platform/file_stamp.h"
 #include "platform/jpeg.h"
-#include "platform/windows_paths.h"
 
 // Resources of a static library are registered by hand.
 static void RegistrarRecursosClimograma() { Q_INIT_RESOURCE(climograma); }
@@ -95,31 +94,15 @@ QImage Reducida(QImage picture, QSize area) {
       .convertToFormat(QImage::Format_RGB32);
 }
 
-// What identifies one version of a file: when it changes, the picture is read again.
-struct Sello {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  std::int64_t mtimeNs = 0;
-  bool operator==(const Sello&) const = default;
-};
-
-bool SelloDe(const std::string& hostPath, Sello& sello) {
-  struct stat st {};
-  if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  sello = {st.st_dev, st.st_ino, st.st_size, std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
-  return true;
-}
-
 }  // namespace
 
 // A background picture decoded at the smallest scale that covers the plot area it was
 // loaded for (reduced to at most twice that area), and its copy stretched to the plot
 // area's last size.
 struct TChart::BackPicture {
-  std::string hostPath;  // empty for the design picture
-  Sello sello;
-  QSize cubre;  // the area the decode was asked to cover
+  std::string windowsName;               // empty for the design picture
+  std::optional<plat::FileStamp> stamp;  // the version of the file decoded
+  QSize cubre;                           // the area the decode was asked to cover
   QImage source;
   QImage scaled;
 
@@ -280,12 +263,11 @@ TChart::TChart(QWidget* parent)
 TChart::~TChart() = default;
 
 void TChart::LoadBackImage(std::string_view windowsName) {
-  const std::string hostPath = plat::HostPath(windowsName);
   const QSize area = AreaFondo();
-  Sello sello;
-  const bool hay = SelloDe(hostPath, sello);
+  // A file that has changed since it was decoded is read again.
+  const std::optional<plat::FileStamp> stamp = plat::StampOf(windowsName);
   for (const auto& picture : loaded_) {
-    if (picture->hostPath == hostPath && hay && picture->sello == sello && picture->Sirve(area)) {
+    if (picture->windowsName == windowsName && stamp && picture->stamp == stamp && picture->Sirve(area)) {
       back_ = picture;
       Changed();
       return;
@@ -293,11 +275,11 @@ void TChart::LoadBackImage(std::string_view windowsName) {
   }
   // Decoded first, so that a failure leaves the current picture in place.
   auto picture = std::make_shared<BackPicture>();
-  picture->hostPath = hostPath;
-  picture->sello = sello;
+  picture->windowsName = windowsName;
+  picture->stamp = stamp;
   picture->cubre = area;
   picture->source = Reducida(ImagenDe(plat::LoadJpegFile(windowsName, DecodificarPara(area))), area);
-  std::erase_if(loaded_, [&](const auto& p) { return p->hostPath == hostPath; });
+  std::erase_if(loaded_, [&](const auto& p) { return p->windowsName == windowsName; });
   loaded_.push_back(picture);
   back_ = std::move(picture);
   Changed();

@@ -416,6 +416,19 @@ TEST_F(VentanaTest, OutOfMemoryEndsTheRunWithItsMessage) {
   EXPECT_EQ(LineasDe(Trabajo() / "resul1.htm"), Unir({CabeceraPagina(), PreambuloResultados()}));
 }
 
+// Whatever else a handler lets out ends the run in the default error box too, and the
+// window takes input again.
+TEST_F(VentanaTest, ANonStandardErrorEndsTheRunInTheErrorBox) {
+  EscribirDatos({kMerida.LineaDatos()});
+  struct Ajeno {};
+  plat::SetTextReaderOpenHookForTesting([](const std::string&) { throw Ajeno{}; });
+  Calcular();
+  plat::SetTextReaderOpenHookForTesting(nullptr);
+  EXPECT_EQ(errores_, std::vector<QString>{"Unknown error."});
+  EsperarHabilitados();
+  EsperarArchivosCerrados();
+}
+
 TEST_F(VentanaTest, MissingStationFileShowsMessageAndTouchesNoOutput) {
   Escribir(Datos() / "resul1.txt", "viejo\r\n");
   Escribir(Trabajo() / "resul1.htm", "<html>viejo</html>\r\n");

@@ -338,6 +338,23 @@ TEST_F(VentanaTest, SinMemoriaLaCajaDiceOutOfMemory) {
   EXPECT_EQ(caja.icono, QMessageBox::Critical);
 }
 
+// Anything else that escapes a handler is shown by the same box, and the program goes on:
+// nothing passes through Qt's event loop.
+TEST_F(VentanaTest, UnErrorAjenoSeMuestraYElProgramaSigue) {
+  struct Ajeno {};
+  const CajaVista caja = ConCajas([] {
+    QTimer::singleShot(0, [] { Application::Protected([] { throw Ajeno{}; }); });
+    QTest::qWait(200);
+  });
+  EXPECT_EQ(caja.veces, 1);
+  EXPECT_EQ(caja.texto, QStringLiteral("Unknown error."));
+  EXPECT_EQ(caja.icono, QMessageBox::Critical);
+  bool sigue = false;
+  QTimer::singleShot(0, [&sigue] { sigue = true; });
+  QTest::qWait(50);
+  EXPECT_TRUE(sigue);
+}
+
 TEST_F(VentanaTest, F1AbreElArchivoDeAyudaCuandoExiste) {
   Crear({"P", "ayuda", "\\Pluvarc"});
   form_->Timer1->stop();

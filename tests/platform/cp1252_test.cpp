@@ -16,6 +16,27 @@ TEST(Cp1252, RoundTripsThroughUtf8) {
   EXPECT_EQ(cp1252::FromUtf8("\xE2\x82\xAC \xE4\xB8\xAD"), "\x80 ?");
 }
 
+// Qt's texts: one UTF-16 unit per byte, the character that UTF-8 gives too, and nothing
+// written past the text.
+TEST(Cp1252, EveryByteIsOneUtf16Unit) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  std::u16string units(all.size() + 1, u'#');
+  cp1252::ToUtf16(all, units.data());
+  EXPECT_EQ(units.back(), u'#');
+
+  const std::string utf8 = cp1252::ToUtf8(all);
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++k) {
+    char32_t cp;
+    i += cp1252::NextUtf8(utf8, i, cp);
+    EXPECT_EQ(char32_t{units[k]}, cp) << "byte " << k;
+  }
+  EXPECT_EQ(k, all.size());
+  EXPECT_EQ(units.substr(0xF1, 1) + units.substr(0x80, 1) + units.substr(0x81, 1) + units.substr(0x9F, 1),
+            u"\u00F1\u20AC\u0081\u0178");
+}
+
 // Host texts decode strictly: each byte of an invalid stretch stays the Windows-1252
 // character of its value (all 0x80 or above), so it never turns into an ASCII character or
 // NUL, whatever it would spell when read loosely.

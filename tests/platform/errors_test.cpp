@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <exception>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -41,6 +44,27 @@ TEST(Errors, ErrorBoxAddsAFullStopAfterCharactersAboveIt) {
   EXPECT_EQ(plat::ErrorBoxText("Listo."), "Listo.");
   EXPECT_EQ(plat::ErrorBoxText("Error!"), "Error!");
   EXPECT_EQ(plat::ErrorBoxText(""), "");
+}
+
+// What the box says of whatever a handler lets out: one rule for both programs.
+TEST(Errors, EveryCaughtErrorHasAMessage) {
+  struct Unrelated {};
+  const struct {
+    const char* name;
+    std::exception_ptr error;
+    const char* message;
+  } cases[] = {
+      {"out of memory", std::make_exception_ptr(std::bad_alloc()), "Out of memory"},
+      {"too large an array", std::make_exception_ptr(std::bad_array_new_length()), "Out of memory"},
+      {"runtime error", std::make_exception_ptr(plat::EInOutError(2)), "File not found"},
+      {"standard error", std::make_exception_ptr(std::logic_error("vector")), "vector"},
+      {"anything else", std::make_exception_ptr(Unrelated{}), "Unknown error"},
+      {"a number", std::make_exception_ptr(42), "Unknown error"},
+  };
+  for (const auto& [name, error, message] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(plat::ExceptionMessage(error), message);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#include "platform/file_stamp.h"
+
+#include <sys/stat.h>
+
+#include "platform/windows_paths.h"
+
+namespace plat {
+
+std::optional<FileStamp> StampOf(std::string_view windowsName) {
+  struct stat st {};
+  if (::stat(HostPath(windowsName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileStamp{st.st_dev, st.st_ino, st.st_size, std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+}  // namespace plat
