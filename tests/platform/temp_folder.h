@@ -32,7 +32,7 @@ class TempFolderTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    std::filesystem::current_path(startFolder_);
+    if (!startFolder_.empty()) std::filesystem::current_path(startFolder_);  // empty: skipped before SetUp
     for (const auto& [name, value] : savedEnv_) {
       if (value)
         ::setenv(name.c_str(), value->c_str(), 1);
