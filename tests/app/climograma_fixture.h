@@ -1,50 +1,26 @@
 #pragma once
-// A fresh working folder per test (drive C inside it), made current for the test and
-// removed afterwards, with helpers to read files and take JPEG files apart.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
+// The test's temporary folder as the working folder (current for the test), and a helper to
+// take JPEG files apart.
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-class CarpetaTrabajo : public ::testing::Test {
- public:
-  static void Escribir(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+#include "tests/platform/temp_folder.h"
 
+class CarpetaTrabajo : public TempFolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarvel-climo-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    std::filesystem::create_directory(root_ / "drive_c");
-    ::setenv("QUARVEL_DRIVE_C", (root_ / "drive_c").c_str(), 1);
-    start_ = std::filesystem::current_path();
+    TempFolderTest::SetUp();
     std::filesystem::current_path(root_);
-  }
-
-  void TearDown() override {
-    std::filesystem::current_path(start_);
-    std::filesystem::remove_all(root_);
   }
 
   // Copies the supplied background pictures into the working folder.
   void CopiarFondos() {
     for (int i = 1; i <= 10; ++i) {
       const std::string name = "pa" + std::to_string(i) + ".jpg";
-      std::filesystem::copy_file(std::filesystem::path(QUARVEL_SUPPLIED_DIR) / name, root_ / name);
+      std::filesystem::copy_file(std::filesystem::path(QUARVEL_SUPPLIED_DIR) / name, Root() / name);
     }
-  }
-
-  static std::string Leer(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
   }
 
   // Names of the files in the working folder that end in `ext`.
@@ -54,11 +30,6 @@ class CarpetaTrabajo : public ::testing::Test {
       if (e.path().extension() == ext) names.push_back(e.path().filename().string());
     return names;
   }
-
-  std::filesystem::path root_;
-
- private:
-  std::filesystem::path start_;
 };
 
 // The header segments of a JPEG file, up to the start of the scan.

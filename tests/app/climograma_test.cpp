@@ -99,7 +99,7 @@ class Climograma : public CarpetaTrabajo {
     plat::TextWriter page("resul2.htm");
     CrearClimograma(*chart_, e, formula, page);
     page.Close();
-    return Leer(root_ / "resul2.htm");
+    return pruebas::ReadFile(Root() / "resul2.htm");
   }
 
   std::unique_ptr<TChart> chart_;
@@ -108,7 +108,7 @@ class Climograma : public CarpetaTrabajo {
 TEST_F(Climograma, JpegIsBaselineJfifQuality90AtTheChartsClientSize) {
   CopiarFondos();
   Crear(EstacionDePrueba(4021, true));
-  const std::string bytes = Leer(root_ / "clgr4021.jpg");
+  const std::string bytes = pruebas::ReadFile(Root() / "clgr4021.jpg");
   const auto segmentos = SegmentosJpeg(bytes);
   ASSERT_FALSE(segmentos.empty());
 
@@ -172,7 +172,7 @@ TEST_F(Climograma, ImageShowsTheStationAndTheLaterStationOfOneNumberWins) {
   CrearClimograma(*chart_, EstacionDePrueba(7, false), "Cfb", page);
   CrearClimograma(*chart_, EstacionDePrueba(7, false), "Cfb", page);
   page.Close();
-  EXPECT_EQ(Leer(root_ / "resul2.htm"), link + link);
+  EXPECT_EQ(pruebas::ReadFile(Root() / "resul2.htm"), link + link);
   const LineaRoja baja = BuscarLineaRoja(plat::LoadJpegFile("clgr7.jpg"));
   EXPECT_LT(baja.izquierda + 100, baja.derecha);
   EXPECT_EQ(Archivos(".bmp"), std::vector<std::string>{});
@@ -228,7 +228,7 @@ TEST_P(FallosClimograma, RaiseLeaveNoBitmapAndKeepThePicture) {
   CopiarFondos();
   Crear(EstacionDePrueba(8, true));  // pa1.jpg (r = 5) is now the background
   const QImage antes = chart_->Picture().copy();
-  std::filesystem::remove(root_ / "clgr8.jpg");
+  std::filesystem::remove(Root() / "clgr8.jpg");
   GetParam().preparar(root_);
   Sorteo(GetParam().sorteo);
 
@@ -240,9 +240,9 @@ TEST_P(FallosClimograma, RaiseLeaveNoBitmapAndKeepThePicture) {
     EXPECT_EQ(std::string(e.what()), GetParam().mensaje);
   }
   page.Close();
-  EXPECT_EQ(Leer(root_ / "resul2.htm"), "");
-  EXPECT_FALSE(std::filesystem::is_regular_file(root_ / "clgr8.bmp"));
-  EXPECT_FALSE(std::filesystem::is_regular_file(root_ / "clgr8.jpg"));
+  EXPECT_EQ(pruebas::ReadFile(Root() / "resul2.htm"), "");
+  EXPECT_FALSE(std::filesystem::is_regular_file(Root() / "clgr8.bmp"));
+  EXPECT_FALSE(std::filesystem::is_regular_file(Root() / "clgr8.jpg"));
   // Same station, same title (set after the picture): the chart draws as before.
   EXPECT_TRUE(chart_->Picture() == antes) << "the previous background stays";
 }
@@ -251,7 +251,7 @@ const auto kSinArchivo = [](const std::string& name) {
   return [name](const std::filesystem::path& root) { std::filesystem::remove(root / name); };
 };
 const auto kConTexto = [](const std::string& name, const std::string& text) {
-  return [name, text](const std::filesystem::path& root) { CarpetaTrabajo::Escribir(root / name, text); };
+  return [name, text](const std::filesystem::path& root) { pruebas::WriteFile(root / name, text); };
 };
 const auto kCarpeta = [](const std::string& name) {
   return [name](const std::filesystem::path& root) { std::filesystem::create_directory(root / name); };
@@ -286,11 +286,11 @@ TEST_F(Climograma, DrawZeroLoadsNoPicture) {
   const QImage pa1 = chart_->Picture().copy();
   EXPECT_FALSE(pa1 == diseno);
 
-  for (const auto& name : Archivos(".jpg")) std::filesystem::remove(root_ / name);
+  for (const auto& name : Archivos(".jpg")) std::filesystem::remove(Root() / name);
   Sorteo(0);
   Crear(EstacionDePrueba(3, true));
   EXPECT_TRUE(chart_->Picture() == pa1);
-  EXPECT_TRUE(std::filesystem::is_regular_file(root_ / "clgr3.jpg"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(Root() / "clgr3.jpg"));
 }
 
 // Pictures are kept decoded between stations, but a file changed on disk is read again.
@@ -303,7 +303,7 @@ TEST_F(Climograma, ChangedPictureFileIsReadAgain) {
   Crear(EstacionDePrueba(2, true));
   EXPECT_FALSE(chart_->Picture() == pa2);
 
-  std::filesystem::copy_file(root_ / "pa2.jpg", root_ / "pa1.jpg", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(Root() / "pa2.jpg", Root() / "pa1.jpg", std::filesystem::copy_options::overwrite_existing);
   Crear(EstacionDePrueba(2, true));
   EXPECT_TRUE(chart_->Picture() == pa2);
 }
@@ -329,9 +329,9 @@ TEST_F(Climograma, DrawBandsChooseThePictures) {
 
 // The plot area in the chart's picture: where a pure magenta background shows.
 QRect AreaDelFondo(TChart& chart, const std::filesystem::path& root) {
-  CarpetaTrabajo::Escribir(root / "magenta.jpg", MakeJpeg(64, 64, JpegKind::kBaseline, [](int, int) {
-                             return Rgb{255, 0, 255};
-                           }));
+  pruebas::WriteFile(root / "magenta.jpg", MakeJpeg(64, 64, JpegKind::kBaseline, [](int, int) {
+                       return Rgb{255, 0, 255};
+                     }));
   chart.LoadBackImage("magenta.jpg");
   const QImage image = chart.Picture();
   QRect area;
@@ -351,7 +351,8 @@ TEST_F(Climograma, LargePhotoLooksAsDecodedWholeAndStretched) {
   ASSERT_GT(area.height(), 200);
   for (const JpegKind kind : {JpegKind::kBaseline, JpegKind::kProgressive}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    Escribir(root_ / "foto.jpg", MakeJpeg(6000, 4000, kind, [](int x, int y) { return PhotoPixel(x, y, 6000, 4000); }));
+    pruebas::WriteFile(Root() / "foto.jpg",
+                       MakeJpeg(6000, 4000, kind, [](int x, int y) { return PhotoPixel(x, y, 6000, 4000); }));
     const plat::RgbPicture entera = plat::LoadJpegFile("foto.jpg");
     const QImage referencia =
         QImage(entera.rgb.data(), entera.width, entera.height, entera.width * 3, QImage::Format_RGB888)
@@ -388,7 +389,7 @@ TEST_F(Climograma, ForgedHugeHeaderIsRefusedAndKeepsThePicture) {
                                                                                           return Rgb{0, 200, 0};
                                                                                         }),
                                                                                65500, 65500)}) {
-    Escribir(root_ / "pa1.jpg", falsa);
+    pruebas::WriteFile(Root() / "pa1.jpg", falsa);
     try {
       chart_->LoadBackImage("pa1.jpg");
       ADD_FAILURE() << "loaded";
@@ -411,13 +412,13 @@ TEST_F(Climograma, UnchangedPictureIsNotDecodedAgain) {
   Sorteo(11);
   Crear(EstacionDePrueba(8, true));  // pa2.jpg
   struct stat st {};
-  ASSERT_EQ(::stat((root_ / "pa1.jpg").c_str(), &st), 0);
+  ASSERT_EQ(::stat((Root() / "pa1.jpg").c_str(), &st), 0);
   {
-    std::fstream f(root_ / "pa1.jpg", std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream f(Root() / "pa1.jpg", std::ios::in | std::ios::out | std::ios::binary);
     f << "no es una imagen";
   }
   const timespec tiempos[2] = {st.st_atim, st.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, (root_ / "pa1.jpg").c_str(), tiempos, 0), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, (Root() / "pa1.jpg").c_str(), tiempos, 0), 0);
   Sorteo(5);
   Crear(EstacionDePrueba(8, true));
   EXPECT_TRUE(chart_->Picture() == antes);

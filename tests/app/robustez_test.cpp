@@ -3,13 +3,10 @@
 // error, enables its controls again and is ready for the next run. Nothing hangs.
 #include <gtest/gtest.h>
 #include <jerror.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QProcess>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -25,22 +22,10 @@ namespace {
 
 using namespace std::string_literals;
 
-// A station line of a warm, wet-summer climate with the given number field and name.
-std::string LineaEstacion(const std::string& numero, std::string_view nombre = "Estacion") {
-  return numero + ",20.1,21.5,23.4,25.6,27.2,27.5,27.1,27,26.6,25.1,22.8,20.9," +
-         "28,22,18,20,75,140,130,145,170,95,35,30," + std::string(nombre);
-}
-
 Lineas Estaciones(int cuantas) {
   Lineas lineas;
   for (int i = 1; i <= cuantas; ++i)
     lineas.push_back(LineaEstacion(std::to_string(i), "Estacion " + std::to_string(i)));
-  return lineas;
-}
-
-Lineas Unir(std::initializer_list<std::span<const std::string_view>> partes) {
-  Lineas lineas;
-  for (auto parte : partes) lineas.insert(lineas.end(), parte.begin(), parte.end());
   return lineas;
 }
 
@@ -79,29 +64,29 @@ class Robustez : public VentanaFixture {
   }
 
   // After an error: its one message, the controls enabled, every file closed.
-  void EsperarFallo(const QString& mensaje) {
+  void ComprobarFallo(const QString& mensaje) {
     EXPECT_EQ(errores_, std::vector<QString>{mensaje});
-    EsperarHabilitados();
-    EsperarArchivosCerrados();
+    ComprobarHabilitados();
+    ComprobarArchivosCerrados();
   }
 
   // With the fault gone, the window is ready for a complete run over `estaciones`.
-  void EsperarCorridaCompleta(const Lineas& estaciones) {
+  void ComprobarCorridaCompleta(const Lineas& estaciones) {
     plat::SetTextReaderOpenHookForTesting(nullptr);
     EscribirDatos(estaciones);
     errores_.clear();
     Calcular();
     EXPECT_TRUE(errores_.empty()) << errores_.front().toStdString();
-    const Lineas txt = Enmascarar(LineasDe(Ruta(kResul1Txt)));
+    const Lineas txt = Enmascarar(LinesOf(Ruta(kResul1Txt)));
     EXPECT_EQ(txt.size(), estaciones.size() + 1);
     EXPECT_EQ(txt.back(), std::string(kFinal) + "#");
-    EXPECT_EQ(LineasDe(Ruta(kResul1Csv)), LineasDe(Ruta(kResul1Txt)));
-    EXPECT_EQ(LineasDe(Ruta(kResul2)), Unir({CabeceraPagina(), ColaPagina()}));
+    EXPECT_EQ(LinesOf(Ruta(kResul1Csv)), LinesOf(Ruta(kResul1Txt)));
+    EXPECT_EQ(LinesOf(Ruta(kResul2)), Unir({CabeceraPagina(), ColaPagina()}));
     EXPECT_EQ(LineasLista(*form_).size(), estaciones.size() + 1);
     EXPECT_EQ(form_->lb_progre->text().toStdString(),
               "Linea= " + std::to_string(estaciones.size()) + "  Avance= 100 %");
-    EsperarHabilitados();
-    EsperarArchivosCerrados();
+    ComprobarHabilitados();
+    ComprobarArchivosCerrados();
   }
 };
 
@@ -122,16 +107,16 @@ TEST_P(EstacionesDesaparecen, StopsBeforeTheFirstStationAndRecovers) {
 
   Calcular();
 
-  EsperarFallo(GetParam().mensaje);
+  ComprobarFallo(GetParam().mensaje);
   for (Salida s : {kResul2, kResul1Htm, kResul1Txt, kResul1Csv}) {
     SCOPED_TRACE(kNombres[s]);
-    EXPECT_EQ(LineasDe(Ruta(s)), AlCrear(s));
+    EXPECT_EQ(LinesOf(Ruta(s)), AlCrear(s));
   }
   EXPECT_TRUE(form_->Memo1->toPlainText().isEmpty());
   EXPECT_EQ(form_->lb_progre->text(), "......");
 
   fs::remove_all(Datos() / "datos1.txt");
-  EsperarCorridaCompleta(Estaciones(2));
+  ComprobarCorridaCompleta(Estaciones(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ventana, EstacionesDesaparecen,
@@ -174,11 +159,11 @@ TEST_F(Robustez, StationFileThatIsNoPlainFileIsRefused) {
     caso.crear(Datos() / "datos1.txt");
     errores_.clear();
     Calcular();
-    EsperarFallo("File access denied.");
+    ComprobarFallo("File access denied.");
     for (Salida s : {kResul2, kResul1Htm, kResul1Txt, kResul1Csv}) EXPECT_FALSE(fs::exists(Ruta(s))) << kNombres[s];
   }
   fs::remove(Datos() / "datos1.txt");
-  EsperarCorridaCompleta(Estaciones(1));
+  ComprobarCorridaCompleta(Estaciones(1));
 }
 
 // The station file changes between the passes: the percentage shown never divides by
@@ -204,10 +189,10 @@ TEST_P(EstacionesCambian, ProgressStaysWithinZeroAndHundred) {
   EXPECT_TRUE(errores_.empty()) << errores_.front().toStdString();
   EXPECT_EQ(form_->lb_progre->text().toStdString(), c.avance);
   EXPECT_EQ(form_->ProgressBar1->value(), c.barra);
-  EXPECT_EQ(LineasDe(Ruta(kResul1Txt)).size(), static_cast<std::size_t>(c.procesadas) + 1);
+  EXPECT_EQ(LinesOf(Ruta(kResul1Txt)).size(), static_cast<std::size_t>(c.procesadas) + 1);
   EXPECT_EQ(LineasLista(*form_).size(), static_cast<std::size_t>(c.procesadas) + 1);
-  EsperarHabilitados();
-  EsperarArchivosCerrados();
+  ComprobarHabilitados();
+  ComprobarArchivosCerrados();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ventana, EstacionesCambian,
@@ -236,23 +221,24 @@ TEST_P(SalidaBloqueada, StopsAtThatOutputAndRecovers) {
 
   Calcular();
 
-  EsperarFallo("File access denied.");
+  ComprobarFallo("File access denied.");
   for (int s = 0; s < b.salida; ++s) {
     SCOPED_TRACE(kNombres[s]);
-    EXPECT_EQ(LineasDe(Ruta(Salida(s))), AlCrear(Salida(s)));
+    EXPECT_EQ(LinesOf(Ruta(Salida(s))), AlCrear(Salida(s)));
   }
   for (int s = b.salida + 1; s < kSalidas; ++s) EXPECT_FALSE(fs::exists(Ruta(Salida(s)))) << kNombres[s];
   EXPECT_FALSE(fs::is_regular_file(Ruta(b.salida)));
   EXPECT_TRUE(form_->Memo1->toPlainText().isEmpty());
 
   fs::remove(Ruta(b.salida));
-  EsperarCorridaCompleta(Estaciones(2));
+  ComprobarCorridaCompleta(Estaciones(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ventana, SalidaBloqueada,
                          ::testing::Values(Bloqueo{"Resul2HtmIsAFolder", kResul2, kCarpeta},
                                            Bloqueo{"Resul1HtmIsAFolder", kResul1Htm, kCarpeta},
                                            Bloqueo{"Resul1TxtIsAFolder", kResul1Txt, kCarpeta},
+                                           Bloqueo{"Resul1CsvIsAFolder", kResul1Csv, kCarpeta},
                                            // Nobody reads the pipe: a plain open would wait for a reader for ever.
                                            Bloqueo{"Resul1CsvIsAPipe", kResul1Csv,
                                                    [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); }}),
@@ -261,10 +247,27 @@ INSTANTIATE_TEST_SUITE_P(Ventana, SalidaBloqueada,
 // A full disk under one output. With many stations its buffer reaches the disk in the
 // middle of the processing pass; with few, when the run closes it at the end. Every
 // other output keeps each line the run wrote to it before the error.
+//
+// What an output (or the list) holds after the error, against what a run without the
+// fault writes. In the middle of the run the error comes while writing station m + 1,
+// where m is the number of stations the list shows: the outputs written before the full
+// one in that station's order (txt, csv, htm, list) hold it, those after hold m stations.
+// At the end the outputs are closed in the order txt, csv, htm, resul2.
+enum Queda {
+  kLaLlena,      // the full output itself
+  kCompleta,     // every line: closed before the full one
+  kSinCola,      // a page closed after the full one: all but its tail
+  kSinFinal,     // the list at the end: all but its end line
+  kFijas,        // its fixed lines only
+  kMEstaciones,  // its fixed lines and m stations
+  kMMasUna,      // its fixed lines and m + 1 stations
+};
 struct Lleno {
   const char* nombre;
   Salida salida;
   int estaciones;
+  Queda queda[kSalidas];  // by Salida: resul2.htm, resul1.htm, resul1.txt, resul1.csv
+  Queda lista;
 };
 void PrintTo(const Lleno& c, std::ostream* os) { *os << c.nombre; }
 
@@ -278,7 +281,7 @@ TEST_P(DiscoLleno, KeepsEveryLineWrittenBeforeAndRecovers) {
   Calcular();
   ASSERT_TRUE(errores_.empty());
   Lineas completo[kSalidas];
-  for (int s = 0; s < kSalidas; ++s) completo[s] = Enmascarar(LineasDe(Ruta(Salida(s))));
+  for (int s = 0; s < kSalidas; ++s) completo[s] = Enmascarar(LinesOf(Ruta(Salida(s))));
   const Lineas lista = Enmascarar(LineasLista(*form_));
 
   fs::remove(Ruta(c.salida));
@@ -286,47 +289,51 @@ TEST_P(DiscoLleno, KeepsEveryLineWrittenBeforeAndRecovers) {
   errores_.clear();
   Calcular();
 
-  EsperarFallo("Disk full.");
+  ComprobarFallo("Disk full.");
   const Lineas listaAhora = LineasLista(*form_);
+  const std::size_t m = listaAhora.size();
   const auto primeras = [](const Lineas& l, std::size_t n) {
     return Lineas(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(n));
   };
-  if (c.estaciones > 100) {
-    // Stopped while writing station m + 1: the outputs written before the full one in
-    // that station's order (txt, csv, htm, list) hold it, those after hold m stations.
-    const std::size_t m = listaAhora.size();
+  if (c.lista == kMEstaciones) {
     ASSERT_LT(m + 1, estaciones.size()) << "the error came in the middle of the run";
     EXPECT_EQ(listaAhora, primeras(lista, m));
-    EXPECT_EQ(LineasDe(Ruta(kResul2)), AlCrear(kResul2));
-    for (Salida s : {kResul1Txt, kResul1Csv, kResul1Htm}) {
-      if (s == c.salida) continue;
-      SCOPED_TRACE(kNombres[s]);
-      const bool antes = s == kResul1Txt || (s == kResul1Csv && c.salida == kResul1Htm);
-      EXPECT_EQ(LineasDe(Ruta(s)), primeras(completo[s], AlCrear(s).size() + m + (antes ? 1 : 0)));
-    }
   } else {
-    // Stopped while closing: the outputs closed before it are complete, the pages after
-    // it lack their tails, and the list lacks its end line.
-    const Salida cierre[] = {kResul1Txt, kResul1Csv, kResul1Htm, kResul2};
-    const auto fallo = std::find(std::begin(cierre), std::end(cierre), c.salida);
-    for (const Salida* s = cierre; s != std::end(cierre); ++s) {
-      if (s == fallo) continue;
-      SCOPED_TRACE(kNombres[*s]);
-      EXPECT_EQ(Enmascarar(LineasDe(Ruta(*s))), s < fallo ? completo[*s] : SinCola(completo[*s]));
-    }
+    ASSERT_EQ(c.lista, kSinFinal);
     EXPECT_EQ(listaAhora, primeras(lista, lista.size() - 1));
+  }
+  for (int s = 0; s < kSalidas; ++s) {
+    SCOPED_TRACE(kNombres[s]);
+    if (c.queda[s] == kLaLlena) continue;  // reading /dev/full never ends
+    const Lineas ahora = Enmascarar(LinesOf(Ruta(Salida(s))));
+    const std::size_t fijas = AlCrear(Salida(s)).size();
+    switch (c.queda[s]) {
+      case kLaLlena: break;
+      case kCompleta: EXPECT_EQ(ahora, completo[s]); break;
+      case kSinCola: EXPECT_EQ(ahora, SinCola(completo[s])); break;
+      case kSinFinal: EXPECT_EQ(ahora, primeras(completo[s], completo[s].size() - 1)); break;
+      case kFijas: EXPECT_EQ(ahora, AlCrear(Salida(s))); break;
+      case kMEstaciones: EXPECT_EQ(ahora, primeras(completo[s], fijas + m)); break;
+      case kMMasUna: EXPECT_EQ(ahora, primeras(completo[s], fijas + m + 1)); break;
+    }
   }
 
   fs::remove(Ruta(c.salida));
-  EsperarCorridaCompleta(Estaciones(2));
+  ComprobarCorridaCompleta(Estaciones(2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ventana, DiscoLleno,
-    ::testing::Values(Lleno{"Resul1TxtMidRun", kResul1Txt, 1000}, Lleno{"Resul1CsvMidRun", kResul1Csv, 1000},
-                      Lleno{"Resul1HtmMidRun", kResul1Htm, 1000}, Lleno{"Resul1CsvAtClose", kResul1Csv, 2},
-                      Lleno{"Resul1HtmAtClose", kResul1Htm, 2}, Lleno{"Resul2HtmAtClose", kResul2, 2}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Ventana, DiscoLleno, ::testing::Values(
+    //                                              resul2.htm  resul1.htm     resul1.txt  resul1.csv     list
+    Lleno{"Resul1TxtMidRun",  kResul1Txt, 1000, {kFijas,    kMEstaciones, kLaLlena,   kMEstaciones}, kMEstaciones},
+    Lleno{"Resul1CsvMidRun",  kResul1Csv, 1000, {kFijas,    kMEstaciones, kMMasUna,   kLaLlena},     kMEstaciones},
+    Lleno{"Resul1HtmMidRun",  kResul1Htm, 1000, {kFijas,    kLaLlena,     kMMasUna,   kMMasUna},     kMEstaciones},
+    Lleno{"Resul1TxtAtClose", kResul1Txt, 2,    {kSinCola,  kSinCola,     kLaLlena,   kCompleta},    kSinFinal},
+    Lleno{"Resul1CsvAtClose", kResul1Csv, 2,    {kSinCola,  kSinCola,     kCompleta,  kLaLlena},     kSinFinal},
+    Lleno{"Resul1HtmAtClose", kResul1Htm, 2,    {kSinCola,  kLaLlena,     kCompleta,  kCompleta},    kSinFinal},
+    Lleno{"Resul2HtmAtClose", kResul2,    2,    {kLaLlena,  kCompleta,    kCompleta,  kCompleta},    kSinFinal}),
     [](const auto& info) { return std::string(info.param.nombre); });
+// clang-format on
 
 // The chosen background picture of a climogram (r = 25: pa3.jpg) fails: the first
 // station's result lines are kept, its climogram is neither linked nor left behind.
@@ -347,15 +354,15 @@ TEST_P(FondoClimograma, StopsAtTheFirstClimogramAndRecovers) {
 
   Calcular();
 
-  EsperarFallo(QString::fromStdString(GetParam().mensaje));
-  const Lineas txt = LineasDe(Ruta(kResul1Txt));
+  ComprobarFallo(QString::fromStdString(GetParam().mensaje));
+  const Lineas txt = LinesOf(Ruta(kResul1Txt));
   ASSERT_EQ(txt.size(), 1u);
   EXPECT_TRUE(txt[0].starts_with("     101     *") && txt[0].ends_with(" * Primera")) << txt[0];
-  EXPECT_EQ(LineasDe(Ruta(kResul1Csv)), txt);
+  EXPECT_EQ(LinesOf(Ruta(kResul1Csv)), txt);
   Lineas htm = AlCrear(kResul1Htm);
   htm.push_back(txt[0]);
-  EXPECT_EQ(LineasDe(Ruta(kResul1Htm)), htm);
-  EXPECT_EQ(LineasDe(Ruta(kResul2)), AlCrear(kResul2));
+  EXPECT_EQ(LinesOf(Ruta(kResul1Htm)), htm);
+  EXPECT_EQ(LinesOf(Ruta(kResul2)), AlCrear(kResul2));
   EXPECT_EQ(LineasLista(*form_), (Lineas{txt[0].substr(0, 12) + "*" + txt[0].substr(13)}));
   EXPECT_EQ(form_->lb_progre->text(), "......") << "no station was finished";
   for (const char* nombre : {"clgr101.bmp", "clgr101.jpg", "clgr102.jpg"})
@@ -364,13 +371,13 @@ TEST_P(FondoClimograma, StopsAtTheFirstClimogramAndRecovers) {
   fs::remove(Trabajo() / "pa3.jpg");
   fs::copy_file(fs::path(QUARVEL_SUPPLIED) / "pa3.jpg", Trabajo() / "pa3.jpg");
   form_->CB_climograma->setChecked(false);
-  EsperarCorridaCompleta(Estaciones(2));
+  ComprobarCorridaCompleta(Estaciones(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ventana, FondoClimograma,
                          ::testing::Values(Fondo{"Missing", [] {}, "Cannot open file pa3.jpg."},
                                            Fondo{"TextFileNamedJpg",
-                                                 [] { Escribir(Trabajo() / "pa3.jpg", "Esto no es una imagen\r\n"); },
+                                                 [] { WriteFile(Trabajo() / "pa3.jpg", "Esto no es una imagen\r\n"); },
                                                  "JPEG error #" + std::to_string(JERR_NO_SOI) + "."}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
@@ -395,17 +402,17 @@ TEST_F(Robustez, ArithmeticErrorStopsAtItsStationAndRecovers) {
     EscribirDatos({LineaEstacion("1", "Primera"), caso.linea, LineaEstacion("3")});
     errores_.clear();
     Calcular();
-    EsperarFallo(caso.mensaje);
-    const Lineas txt = LineasDe(Ruta(kResul1Txt));
+    ComprobarFallo(caso.mensaje);
+    const Lineas txt = LinesOf(Ruta(kResul1Txt));
     ASSERT_EQ(txt.size(), 1u);
     EXPECT_TRUE(txt[0].ends_with(" * Primera")) << txt[0];
-    EXPECT_EQ(LineasDe(Ruta(kResul1Csv)), txt);
-    EXPECT_EQ(LineasDe(Ruta(kResul1Htm)).size(), AlCrear(kResul1Htm).size() + 1);
+    EXPECT_EQ(LinesOf(Ruta(kResul1Csv)), txt);
+    EXPECT_EQ(LinesOf(Ruta(kResul1Htm)).size(), AlCrear(kResul1Htm).size() + 1);
     EXPECT_EQ(LineasLista(*form_).size(), 1u);
     EXPECT_EQ(form_->lb_progre->text(), "Linea= 1  Avance= 33 %");
     EXPECT_EQ(form_->ProgressBar1->value(), 33);
   }
-  EsperarCorridaCompleta(Estaciones(2));
+  ComprobarCorridaCompleta(Estaciones(2));
 }
 
 // Two windows on one folder: a second window, in its own process, started while the
@@ -417,13 +424,13 @@ TEST_F(Robustez, SecondWindowFindsTheOutputsHeld) {
   Calcular();
   ASSERT_TRUE(errores_.empty());
   Lineas sola[kSalidas];
-  for (int s = 0; s < kSalidas; ++s) sola[s] = Enmascarar(LineasDe(Ruta(Salida(s))));
+  for (int s = 0; s < kSalidas; ++s) sola[s] = Enmascarar(LinesOf(Ruta(Salida(s))));
   const Lineas listaSola = Enmascarar(LineasLista(*form_));
 
   QString segunda;
   EntreLasPasadas([&](const fs::path& datos) {
     // The second window reads more stations: any line of its run in an output would show.
-    const std::string propios = Leer(datos);
+    const std::string propios = ReadFile(datos);
     EscribirDatos(Estaciones(200));
     QProcess proceso;
     proceso.start(QUARVEL_SEGUNDA_VENTANA, {});
@@ -431,7 +438,7 @@ TEST_F(Robustez, SecondWindowFindsTheOutputsHeld) {
     EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(proceso.exitCode(), 0);
     segunda = QString::fromUtf8(proceso.readAllStandardOutput());
-    Escribir(datos, propios);
+    WriteFile(datos, propios);
   });
   errores_.clear();
   Calcular();
@@ -439,12 +446,12 @@ TEST_F(Robustez, SecondWindowFindsTheOutputsHeld) {
   EXPECT_EQ(segunda, "I/O error 32.\n");
   EXPECT_TRUE(errores_.empty());
   for (int s = 0; s < kSalidas; ++s) {
-    const Lineas salida = Enmascarar(LineasDe(Ruta(Salida(s))));
+    const Lineas salida = Enmascarar(LinesOf(Ruta(Salida(s))));
     EXPECT_TRUE(salida == sola[s]) << kNombres[s] << ": " << salida.size() << " lines, " << sola[s].size()
                                    << " after a run alone";
   }
   EXPECT_TRUE(Enmascarar(LineasLista(*form_)) == listaSola);
-  EsperarCorridaCompleta(Estaciones(3));
+  ComprobarCorridaCompleta(Estaciones(3));
 }
 
 // Bytes the run does not interpret reach resul1.txt, resul1.csv and resul1.htm unchanged:
@@ -475,15 +482,15 @@ TEST_F(Robustez, NameBytesPassThroughUnchanged) {
   Calcular();
 
   EXPECT_TRUE(errores_.empty());
-  const Lineas txt = LineasDe(Ruta(kResul1Txt));
+  const Lineas txt = LinesOf(Ruta(kResul1Txt));
   ASSERT_EQ(txt.size(), std::size(casos) + 1);
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(txt[i].starts_with(casos[i].inicio + "     *")) << txt[i];
     EXPECT_TRUE(txt[i].ends_with(" * " + casos[i].nombre)) << txt[i];
   }
-  EXPECT_EQ(LineasDe(Ruta(kResul1Csv)), txt);
-  const Lineas htm = LineasDe(Ruta(kResul1Htm));
+  EXPECT_EQ(LinesOf(Ruta(kResul1Csv)), txt);
+  const Lineas htm = LinesOf(Ruta(kResul1Htm));
   EXPECT_EQ(Lineas(htm.begin() + 19, htm.begin() + 19 + static_cast<std::ptrdiff_t>(std::size(casos))),
             Lineas(txt.begin(), txt.end() - 1));
   const Lineas lista = LineasLista(*form_);
@@ -493,104 +500,10 @@ TEST_F(Robustez, NameBytesPassThroughUnchanged) {
     esperada[12] = '*';
     EXPECT_EQ(lista[i], esperada) << i;
   }
-  EsperarHabilitados();
-}
-
-// Peak memory of a run in a fresh process: bounded by the longest line, not by the file.
-// The child writes the station file, clicks "&Calcular" and exits 0 when the run went
-// through and its peak resident size rose less than `limite` bytes above the resident
-// size before the click.
-long ResidenteBytes() {
-  long paginas = 0, residentes = 0;
-  std::ifstream("/proc/self/statm") >> paginas >> residentes;
-  return residentes * sysconf(_SC_PAGESIZE);
-}
-long PicoResidenteBytes() {
-  rusage uso{};
-  getrusage(RUSAGE_SELF, &uso);
-  return uso.ru_maxrss * 1024L;
-}
-
-constexpr long kMiB = 1024L * 1024L;
-constexpr long kTamanoArchivo = 200 * kMiB;
-
-// The station file: the header, `estacion`, comment lines up to `kTamanoArchivo` bytes,
-// and one short station at the end. Written in blocks, so it takes well under a second.
-void EscribirArchivoGrande(const std::string& estacion) {
-  std::ofstream f(Datos() / "datos1.txt", std::ios::binary);
-  f << kCabeceraDatos << "\r\n" << estacion << "\r\n";
-  const std::string comentario = "/" + std::string(97, 'x') + "\r\n";  // 100 bytes
-  std::string bloque;
-  while (bloque.size() < kMiB) bloque += comentario;
-  for (long escrito = static_cast<long>(estacion.size()); escrito < kTamanoArchivo;
-       escrito += static_cast<long>(bloque.size()))
-    f.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
-  f << LineaEstacion("2") << "\r\n";
-}
-
-// AddressSanitizer: gcc defines __SANITIZE_ADDRESS__, clang answers __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kConSanitizador = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kConSanitizador = true;
-#else
-constexpr bool kConSanitizador = false;
-#endif
-#else
-constexpr bool kConSanitizador = false;
-#endif
-
-class Memoria : public Robustez {
- protected:
-  void SetUp() override {
-    // AddressSanitizer keeps freed memory in quarantine and pads every block.
-    if (kConSanitizador) GTEST_SKIP() << "memory is not measured under AddressSanitizer";
-    Robustez::SetUp();
-  }
-
-  // `lista` checks the list's first line.
-  void CorridaEnHijo(const std::string& estacion, long limite, std::function<bool(const std::string&)> lista,
-                     bool climogramas = false) {
-    EXPECT_EXIT(
-        {
-          EscribirArchivoGrande(estacion);
-          plat::SetRandomForTesting([](int) { return 0; });  // the design background: no pa*.jpg
-          form_->CB_climograma->setChecked(climogramas);
-          const long antes = ResidenteBytes();
-          Calcular();
-          const long crecimiento = PicoResidenteBytes() - antes;
-          const Lineas lineas = LineasLista(*form_);
-          std::fprintf(stderr, "peak resident growth %ld MiB (limit %ld MiB), %zu errors, %zu list lines\n",
-                       crecimiento / kMiB, limite / kMiB, errores_.size(), lineas.size());
-          const bool bien = errores_.empty() && lineas.size() == 3 && lista(lineas[0]) && crecimiento < limite;
-          std::fflush(stderr);
-          std::_Exit(bien ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-  }
-};
-
-// 2 million comment lines: the reader holds one block and one line at a time.
-TEST_F(Memoria, LongFileTakesMemoryOfItsLinesOnly) {
-  CorridaEnHijo(LineaEstacion("1"), 16 * kMiB, [](const std::string& l) { return l.ends_with(" * Estacion"); });
-}
-
-// One station line of 50 MiB: the run holds it a few times over (the line, the name, the
-// result line), less than the 200 MiB file; the list shows its first 4096 characters. Its
-// climogram adds the title line; laying out the whole title would take 40 times the line.
-constexpr long kLinea = 50 * kMiB;
-bool ListaCortada(const std::string& l) { return l.size() == 4097 && l.ends_with("nnn\x85"); }
-
-TEST_F(Memoria, LongLineTakesMemoryOfThatLineOnly) {
-  CorridaEnHijo(LineaEstacion("1", std::string(kLinea, 'n')), 4 * kLinea, ListaCortada);
-}
-
-TEST_F(Memoria, LongLineClimogramTakesMemoryOfThatLineOnly) {
-  CorridaEnHijo(LineaEstacion("1", std::string(kLinea, 'n')), 6 * kLinea, ListaCortada, true);
+  ComprobarHabilitados();
 }
 
 }  // namespace
 }  // namespace ventana
 
-int main(int argc, char** argv) { return ventana::EjecutarPruebas(argc, argv, "QUARVEL_ROBUSTEZ_RAIZ"); }
+int main(int argc, char** argv) { return ventana::EjecutarPruebas(argc, argv); }

@@ -8,12 +8,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "classifier/core/lineas_resultado.h"
+#include "tests/comun/archivos.h"
+#include "tests/platform/temp_folder.h"
 
 namespace {
 
@@ -21,23 +22,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Lineas = std::vector<std::string>;
 
-std::string Leer(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 // The file's lines; it must be whole CR LF lines without a NUL.
 Lineas LineasEnteras(const fs::path& p) {
-  const std::string texto = Leer(p);
-  EXPECT_EQ(texto.find('\0'), std::string::npos) << p;
-  Lineas lineas;
-  std::size_t inicio = 0;
-  for (std::size_t fin; (fin = texto.find("\r\n", inicio)) != std::string::npos; inicio = fin + 2)
-    lineas.push_back(texto.substr(inicio, fin - inicio));
-  EXPECT_EQ(inicio, texto.size()) << p << " ends in the middle of a line";
-  return lineas;
+  EXPECT_EQ(pruebas::ReadFile(p).find('\0'), std::string::npos) << p;
+  return pruebas::LinesOf(p);
 }
 
 bool EmpiezaCon(const Lineas& lineas, std::span<const std::string_view> cabeza) {
@@ -108,12 +96,10 @@ bool EsperarQue(Condicion&& condicion, std::chrono::milliseconds espera) {
 
 constexpr int kEstaciones = 5000;
 
-class SenalesTest : public ::testing::TestWithParam<int> {
+class SenalesPluvarc : public TempFolderTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    std::string plantilla = (fs::temp_directory_path() / "quarvel_senales_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(plantilla.data()), nullptr);
-    raiz_ = plantilla;
+    TempFolderTest::SetUp();
     fs::create_directories(Datos());
     fs::create_directories(Trabajo());
     for (int i = 1; i <= 10; ++i) {
@@ -128,18 +114,15 @@ class SenalesTest : public ::testing::TestWithParam<int> {
                "28,22,18,20,75,140,130,145,170,95,35,30,Estacion "
             << i << "\r\n";
   }
-  void TearDown() override { fs::remove_all(raiz_); }
-  fs::path UnidadC() const { return raiz_ / "c"; }
+  fs::path UnidadC() const { return driveC_; }
   fs::path Datos() const { return UnidadC() / "zarm" / "quarvel2"; }
-  fs::path Trabajo() const { return raiz_ / "w"; }
-  fs::path raiz_;
+  fs::path Trabajo() const { return Root() / "w"; }
 };
 
 // Idle, with arguments that Qt would take as its options (a missing platform plugin, a
 // plugin folder): the program ignores them, and the signal ends it with exit code 0.
-TEST_P(SenalesTest, IdlePluvarcEndsAsAfterAClose) {
-  Proceso pluvarc(PLUVARC_BINARIO, {"-platform", "nosuch", "-platformpluginpath", raiz_.string()}, Trabajo(),
-                  UnidadC());
+TEST_P(SenalesPluvarc, IdlePluvarcEndsAsAfterAClose) {
+  Proceso pluvarc(PLUVARC_BINARIO, {"-platform", "nosuch", "-platformpluginpath", root_}, Trabajo(), UnidadC());
   ASSERT_TRUE(EsperarQue([&] { return pluvarc.Atrapa(GetParam()) || !pluvarc.Vive(); }, 20s));
   ASSERT_TRUE(pluvarc.Vive()) << "ended before the signal";
   pluvarc.Senal(GetParam());
@@ -149,7 +132,7 @@ TEST_P(SenalesTest, IdlePluvarcEndsAsAfterAClose) {
 
 // In a run with climograms: the run stops after its station, and each output holds its
 // head and whole lines up to that station.
-TEST_P(SenalesTest, RunStopsAfterItsStationWithEveryOutputClosed) {
+TEST_P(SenalesPluvarc, RunStopsAfterItsStationWithEveryOutputClosed) {
   Proceso pluvarc(PLUVARC_CONDUCIDO, {}, Trabajo(), UnidadC());
   ASSERT_TRUE(EsperarQue([&] { return fs::exists(Trabajo() / "clgr20.jpg") || !pluvarc.Vive(); }, 60s));
   ASSERT_TRUE(pluvarc.Vive());
@@ -173,7 +156,7 @@ TEST_P(SenalesTest, RunStopsAfterItsStationWithEveryOutputClosed) {
   EXPECT_FALSE(fs::exists(Trabajo() / ("clgr" + std::to_string(estaciones) + ".bmp")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Senales, SenalesTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Senales, SenalesPluvarc, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& info) {
   return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
 });
 

@@ -1,18 +1,17 @@
 #pragma once
-// Whole calculation runs of the classifier's window on Qt's offscreen platform: a
-// temporary root per test program (drive C, the working folder), file helpers, and a
-// fixture that shows the window, clicks "&Calcular" and records the default error box.
+// Whole calculation runs of the classifier's window on Qt's offscreen platform: a fixture
+// that, in the test's temporary folder (drive C, the working folder), shows the window,
+// clicks "&Calcular" and records the default error box.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
 #include <memory>
-#include <sstream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,37 +19,31 @@
 #include "classifier/app/dialogos.h"
 #include "classifier/app/tform1.h"
 #include "platform/cp1252.h"
+#include "tests/comun/archivos.h"
+#include "tests/platform/temp_folder.h"
 
 namespace ventana {
 
 namespace fs = std::filesystem;
 using Lineas = std::vector<std::string>;
 
-inline fs::path g_raiz;  // the program's temporary folder, shared with death-test children
+inline fs::path g_raiz;  // the current test's folder (VentanaFixture's), for the helpers below
 
-inline fs::path DriveC() { return g_raiz / "c"; }
+inline fs::path DriveC() { return g_raiz / "drive_c"; }
 inline fs::path Datos() { return DriveC() / "zarm" / "quarvel2"; }
 inline fs::path Trabajo() { return g_raiz / "w"; }
 
-inline std::string Leer(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using pruebas::LinesOf;
+using pruebas::ReadFile;
+using pruebas::WriteFile;
 
-inline void Escribir(const fs::path& p, std::string_view bytes) {
-  std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The lines of a file; every line must end with CR LF.
-inline Lineas LineasDe(const fs::path& p) {
-  const std::string texto = Leer(p);
+// Line lists and lines joined in order: the lists of `partes`, then `medio`, then those of `cola`.
+inline Lineas Unir(std::initializer_list<std::span<const std::string_view>> partes, const Lineas& medio = {},
+                   std::initializer_list<std::span<const std::string_view>> cola = {}) {
   Lineas lineas;
-  std::size_t inicio = 0;
-  for (std::size_t fin; (fin = texto.find("\r\n", inicio)) != std::string::npos; inicio = fin + 2)
-    lineas.push_back(texto.substr(inicio, fin - inicio));
-  EXPECT_EQ(inicio, texto.size()) << p << " does not end with CR LF";
+  for (auto parte : partes) lineas.insert(lineas.end(), parte.begin(), parte.end());
+  lineas.insert(lineas.end(), medio.begin(), medio.end());
+  for (auto parte : cola) lineas.insert(lineas.end(), parte.begin(), parte.end());
   return lineas;
 }
 
@@ -76,11 +69,17 @@ inline Lineas LineasLista(const TForm1& form) {
 inline constexpr std::string_view kCabeceraDatos =
     "Estacion,T1,T2,T3,T4,T5,T6,T7,T8,T9,T10,T11,T12,P1,P2,P3,P4,P5,P6,P7,P8,P9,P10,P11,P12,Nombre";
 
-class VentanaFixture : public ::testing::Test {
+// A station line of a warm, wet-summer climate with the given number field and name.
+inline std::string LineaEstacion(const std::string& numero, std::string_view nombre = "Estacion") {
+  return numero + ",20.1,21.5,23.4,25.6,27.2,27.5,27.1,27,26.6,25.1,22.8,20.9," +
+         "28,22,18,20,75,140,130,145,170,95,35,30," + std::string(nombre);
+}
+
+class VentanaFixture : public TempFolderTest {
  protected:
   void SetUp() override {
-    fs::remove_all(DriveC());
-    fs::remove_all(Trabajo());
+    TempFolderTest::SetUp();
+    g_raiz = root_;
     fs::create_directories(Datos());
     fs::create_directories(Trabajo());
     fs::current_path(Trabajo());
@@ -92,7 +91,7 @@ class VentanaFixture : public ::testing::Test {
   }
   void TearDown() override {
     form_.reset();
-    fs::current_path(g_raiz);
+    TempFolderTest::TearDown();
   }
 
   // The station file: the header, then `lineas`, each ended by CR LF.
@@ -100,13 +99,13 @@ class VentanaFixture : public ::testing::Test {
     std::string texto(kCabeceraDatos);
     texto += "\r\n";
     for (const std::string& l : lineas) texto += l + "\r\n";
-    Escribir(Datos() / "datos1.txt", texto);
+    WriteFile(Datos() / "datos1.txt", texto);
   }
 
   void Calcular() { QTest::mouseClick(form_->btcalcular, Qt::LeftButton); }
 
   // The four controls a run disables.
-  void EsperarHabilitados() {
+  void ComprobarHabilitados() {
     EXPECT_TRUE(form_->btcalcular->isEnabled());
     EXPECT_TRUE(form_->btTerminar->isEnabled());
     EXPECT_TRUE(form_->CB_climograma->isEnabled());
@@ -114,7 +113,7 @@ class VentanaFixture : public ::testing::Test {
   }
 
   // No file of the test's folders is left open.
-  static void EsperarArchivosCerrados() {
+  static void ComprobarArchivosCerrados() {
     for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
       std::error_code ec;
       const fs::path destino = fs::read_symlink(fd.path(), ec);
@@ -128,28 +127,14 @@ class VentanaFixture : public ::testing::Test {
   std::unique_ptr<TForm1> form_;
 };
 
-// main() of a window test program: a temporary root (the parent's, in a death test's
-// child), drive C inside it, the offscreen platform and the application title.
-inline int EjecutarPruebas(int argc, char** argv, const char* variableRaiz) {
+// main() of a window test program: the offscreen platform and the application title.
+inline int EjecutarPruebas(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  const bool hijo = !qEnvironmentVariableIsEmpty(variableRaiz);
-  if (hijo) {
-    g_raiz = qEnvironmentVariable(variableRaiz).toStdString();
-  } else {
-    std::string plantilla = (fs::temp_directory_path() / "quarvel_ventana_XXXXXX").string();
-    if (!mkdtemp(plantilla.data())) return 2;
-    g_raiz = plantilla;
-    setenv(variableRaiz, plantilla.c_str(), 1);
-  }
-  setenv("QUARVEL_DRIVE_C", (g_raiz / "c").c_str(), 1);
   QApplication aplicacion(argc, argv);
   FijarTituloAplicacion();
   ::testing::InitGoogleTest(&argc, argv);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const int resultado = RUN_ALL_TESTS();
-  fs::current_path("/");
-  if (!hijo) fs::remove_all(g_raiz);
-  return resultado;
+  return RUN_ALL_TESTS();
 }
 
 }  // namespace ventana

@@ -34,15 +34,6 @@ namespace {
 
 using namespace ventana;
 
-Lineas Unir(std::initializer_list<std::span<const std::string_view>> partes, const Lineas& medio = {},
-            std::initializer_list<std::span<const std::string_view>> cola = {}) {
-  Lineas lineas;
-  for (auto parte : partes) lineas.insert(lineas.end(), parte.begin(), parte.end());
-  lineas.insert(lineas.end(), medio.begin(), medio.end());
-  for (auto parte : cola) lineas.insert(lineas.end(), parte.begin(), parte.end());
-  return lineas;
-}
-
 std::string Derecha8(std::int32_t n) {
   std::string s = std::to_string(n);
   return s.size() < 8 ? std::string(8 - s.size(), ' ') + s : s;
@@ -105,9 +96,9 @@ const EstacionFixture kHex{31,
                            {60, 45, 35, 20, 8, 2, 1, 3, 15, 40, 55, 70},
                            "Costa, con coma"};
 
-class VentanaTest : public VentanaFixture {};
+class VentanaClasificador : public VentanaFixture {};
 
-TEST_F(VentanaTest, DesignStateAtStart) {
+TEST_F(VentanaClasificador, DesignStateAtStart) {
   TForm1& f = *form_;
   EXPECT_EQ(f.windowTitle(), QString("Quarvel de Koppen-Garcia 2.0"));
   EXPECT_EQ(f.size(), QSize(1055, 583));
@@ -190,12 +181,12 @@ struct CasoCorrida {
   friend void PrintTo(const CasoCorrida& c, std::ostream* os) { *os << c.nombre; }
 };
 
-class CorridaTest : public VentanaTest, public ::testing::WithParamInterface<CasoCorrida> {};
+class CorridaClasificador : public VentanaClasificador, public ::testing::WithParamInterface<CasoCorrida> {};
 
-TEST_P(CorridaTest, WritesEveryOutput) {
+TEST_P(CorridaClasificador, WritesEveryOutput) {
   const CasoCorrida& caso = GetParam();
   EscribirDatos(caso.lineasDatos);
-  Escribir(Trabajo() / "resul2.htm", "viejo contenido de otra corrida\r\n");
+  WriteFile(Trabajo() / "resul2.htm", "viejo contenido de otra corrida\r\n");
 
   Calcular();
 
@@ -210,11 +201,11 @@ TEST_P(CorridaTest, WritesEveryOutput) {
   html.push_back(fin);
   lista.push_back(fin);
 
-  EXPECT_EQ(Enmascarar(LineasDe(Datos() / "resul1.txt")), resultado);
-  EXPECT_EQ(Enmascarar(LineasDe(Datos() / "resul1.csv")), resultado);
-  EXPECT_EQ(Enmascarar(LineasDe(Trabajo() / "resul1.htm")),
+  EXPECT_EQ(Enmascarar(LinesOf(Datos() / "resul1.txt")), resultado);
+  EXPECT_EQ(Enmascarar(LinesOf(Datos() / "resul1.csv")), resultado);
+  EXPECT_EQ(Enmascarar(LinesOf(Trabajo() / "resul1.htm")),
             Unir({CabeceraPagina(), PreambuloResultados()}, html, {ColaPagina()}));
-  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina(), ColaPagina()}));
+  EXPECT_EQ(LinesOf(Trabajo() / "resul2.htm"), Unir({CabeceraPagina(), ColaPagina()}));
   EXPECT_EQ(Enmascarar(LineasLista(*form_)), lista);
 
   const std::string avance =
@@ -223,12 +214,12 @@ TEST_P(CorridaTest, WritesEveryOutput) {
   EXPECT_EQ(form_->ProgressBar1->value(), caso.estaciones.empty() ? 0 : 100);
   EXPECT_TRUE(form_->Memo1->isVisible());
   EXPECT_FALSE(form_->CLIMO2->isVisible());
-  EsperarHabilitados();
-  EsperarArchivosCerrados();
+  ComprobarHabilitados();
+  ComprobarArchivosCerrados();
   EXPECT_TRUE(errores_.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ventana, CorridaTest,
+INSTANTIATE_TEST_SUITE_P(Ventana, CorridaClasificador,
                          ::testing::Values(
                              // Comment and blank lines between stations, a name with "<" and "&", a hex
                              // number, a name with a comma and a Windows-1252 letter, an empty last line.
@@ -243,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Ventana, CorridaTest,
 // once shown, stays shown in a later run without climograms.
 // The labels are sized to their text in the substitute for "MS Sans Serif": each comes
 // within a few pixels of the size its design text has in the design's font.
-TEST_F(VentanaTest, LabelsKeepTheirDesignSizes) {
+TEST_F(VentanaClasificador, LabelsKeepTheirDesignSizes) {
   const struct {
     const char* nombre;
     QLabel* etiqueta;
@@ -262,7 +253,7 @@ TEST_F(VentanaTest, LabelsKeepTheirDesignSizes) {
   }
 }
 
-TEST_F(VentanaTest, ClimogramsWhileTheBoxIsTicked) {
+TEST_F(VentanaClasificador, ClimogramsWhileTheBoxIsTicked) {
   plat::SetRandomForTesting([](int) { return 0; });  // keep the design background: no pa*.jpg
   EscribirDatos({kMerida.LineaDatos(), kHtml.LineaDatos()});
   form_->CB_climograma->setChecked(true);
@@ -272,7 +263,7 @@ TEST_F(VentanaTest, ClimogramsWhileTheBoxIsTicked) {
   plat::SetRandomForTesting(nullptr);
   EXPECT_TRUE(errores_.empty());
   EXPECT_TRUE(form_->CLIMO2->isVisible());
-  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"),
+  EXPECT_EQ(LinesOf(Trabajo() / "resul2.htm"),
             Unir({CabeceraPagina()}, {LineaEnlaceClimograma(101), LineaEnlaceClimograma(-7)}, {ColaPagina()}));
   for (const char* nombre : {"clgr101.jpg", "clgr-7.jpg"}) EXPECT_TRUE(fs::exists(Trabajo() / nombre)) << nombre;
   EXPECT_FALSE(fs::exists(Trabajo() / "clgr101.bmp"));
@@ -280,7 +271,7 @@ TEST_F(VentanaTest, ClimogramsWhileTheBoxIsTicked) {
   form_->CB_climograma->setChecked(false);
   Calcular();
   EXPECT_TRUE(form_->CLIMO2->isVisible());
-  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina(), ColaPagina()}));
+  EXPECT_EQ(LinesOf(Trabajo() / "resul2.htm"), Unir({CabeceraPagina(), ColaPagina()}));
   EXPECT_EQ(LineasLista(*form_).size(), 3u);
 }
 
@@ -299,7 +290,7 @@ QImage Climograma(TForm1& f) { return f.CLIMO2->Picture().convertToFormat(QImage
 
 // The chart on the screen shows the climogram it holds: after a first run, after a later
 // one, while a run goes on (one frame behind at most), and after a run an error stopped.
-TEST_F(VentanaTest, ChartOnScreenShowsItsClimogram) {
+TEST_F(VentanaClasificador, ChartOnScreenShowsItsClimogram) {
   plat::SetRandomForTesting([](int) { return 0; });  // keep the design background
   form_->CB_climograma->setChecked(true);
 
@@ -343,7 +334,7 @@ TEST_F(VentanaTest, ChartOnScreenShowsItsClimogram) {
 }
 
 // Tab leaves the list for the next control instead of typing a tab into it.
-TEST_F(VentanaTest, TabMovesFocusOutOfTheList) {
+TEST_F(VentanaClasificador, TabMovesFocusOutOfTheList) {
   EscribirDatos({kMerida.LineaDatos()});
   Calcular();
   const QString lista = form_->Memo1->toPlainText();
@@ -358,7 +349,7 @@ TEST_F(VentanaTest, TabMovesFocusOutOfTheList) {
 
 // Clicks and keys given while the run works are dropped when it ends, not replayed; a
 // tick of the start timer that fell due still comes. Input after the run works.
-TEST_F(VentanaTest, InputDuringTheRunIsDropped) {
+TEST_F(VentanaClasificador, InputDuringTheRunIsDropped) {
   EscribirDatos({kMerida.LineaDatos()});
   form_->Timer_inicio->start(1);
   int aperturas = 0;
@@ -401,7 +392,7 @@ TEST_F(VentanaTest, InputDuringTheRunIsDropped) {
 
 // Out of memory ends the run like any other error, with the runtime's message, and the
 // outputs written so far are closed.
-TEST_F(VentanaTest, OutOfMemoryEndsTheRunWithItsMessage) {
+TEST_F(VentanaClasificador, OutOfMemoryEndsTheRunWithItsMessage) {
   EscribirDatos({kMerida.LineaDatos()});
   int aperturas = 0;
   plat::SetTextReaderOpenHookForTesting([&](const std::string&) {
@@ -410,28 +401,28 @@ TEST_F(VentanaTest, OutOfMemoryEndsTheRunWithItsMessage) {
   Calcular();
   plat::SetTextReaderOpenHookForTesting(nullptr);
   EXPECT_EQ(errores_, std::vector<QString>{"Out of memory."});
-  EsperarHabilitados();
-  EsperarArchivosCerrados();
-  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina()}));
-  EXPECT_EQ(LineasDe(Trabajo() / "resul1.htm"), Unir({CabeceraPagina(), PreambuloResultados()}));
+  ComprobarHabilitados();
+  ComprobarArchivosCerrados();
+  EXPECT_EQ(LinesOf(Trabajo() / "resul2.htm"), Unir({CabeceraPagina()}));
+  EXPECT_EQ(LinesOf(Trabajo() / "resul1.htm"), Unir({CabeceraPagina(), PreambuloResultados()}));
 }
 
 // Whatever else a handler lets out ends the run in the default error box too, and the
 // window takes input again.
-TEST_F(VentanaTest, ANonStandardErrorEndsTheRunInTheErrorBox) {
+TEST_F(VentanaClasificador, ANonStandardErrorEndsTheRunInTheErrorBox) {
   EscribirDatos({kMerida.LineaDatos()});
   struct Ajeno {};
   plat::SetTextReaderOpenHookForTesting([](const std::string&) { throw Ajeno{}; });
   Calcular();
   plat::SetTextReaderOpenHookForTesting(nullptr);
   EXPECT_EQ(errores_, std::vector<QString>{"Unknown error."});
-  EsperarHabilitados();
-  EsperarArchivosCerrados();
+  ComprobarHabilitados();
+  ComprobarArchivosCerrados();
 }
 
-TEST_F(VentanaTest, MissingStationFileShowsMessageAndTouchesNoOutput) {
-  Escribir(Datos() / "resul1.txt", "viejo\r\n");
-  Escribir(Trabajo() / "resul1.htm", "<html>viejo</html>\r\n");
+TEST_F(VentanaClasificador, MissingStationFileShowsMessageAndTouchesNoOutput) {
+  WriteFile(Datos() / "resul1.txt", "viejo\r\n");
+  WriteFile(Trabajo() / "resul1.htm", "<html>viejo</html>\r\n");
   QString texto, titulo;
   QTimer cerrar;
   QObject::connect(&cerrar, &QTimer::timeout, [&] {
@@ -447,79 +438,31 @@ TEST_F(VentanaTest, MissingStationFileShowsMessageAndTouchesNoOutput) {
 
   EXPECT_EQ(texto, "Error1: Falta el archivo datos1.txt");
   EXPECT_EQ(titulo, "Quarvel de Koppen-Garcia 2.0");
-  EsperarHabilitados();
+  ComprobarHabilitados();
   EXPECT_TRUE(form_->Memo1->isVisible());
   EXPECT_TRUE(form_->Memo1->toPlainText().isEmpty());
   EXPECT_EQ(form_->lb_progre->text(), "......");
-  EXPECT_EQ(Leer(Datos() / "resul1.txt"), "viejo\r\n");
-  EXPECT_EQ(Leer(Trabajo() / "resul1.htm"), "<html>viejo</html>\r\n");
+  EXPECT_EQ(ReadFile(Datos() / "resul1.txt"), "viejo\r\n");
+  EXPECT_EQ(ReadFile(Trabajo() / "resul1.htm"), "<html>viejo</html>\r\n");
   EXPECT_FALSE(fs::exists(Datos() / "resul1.csv"));
   EXPECT_FALSE(fs::exists(Trabajo() / "resul2.htm"));
   EXPECT_TRUE(errores_.empty());
 }
 
-// A result file that cannot be created: the run stops there, the error box shows the
-// runtime's message, and what was written so far is on the disk.
-TEST_F(VentanaTest, UncreatableResultFileStopsTheRun) {
-  EscribirDatos({kMerida.LineaDatos()});
-  fs::create_directory(Datos() / "resul1.csv");
-
-  Calcular();
-
-  EXPECT_EQ(errores_, std::vector<QString>{"File access denied."});
-  EsperarHabilitados();
-  EsperarArchivosCerrados();
-  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina()}));
-  EXPECT_EQ(LineasDe(Trabajo() / "resul1.htm"), Unir({CabeceraPagina(), PreambuloResultados()}));
-  EXPECT_EQ(Leer(Datos() / "resul1.txt"), "");
-  EXPECT_TRUE(form_->Memo1->toPlainText().isEmpty());
-}
-
-// A full disk under resul1.txt shows when its buffer reaches the disk, at its closing:
-// the other outputs keep every line written before.
-TEST_F(VentanaTest, FullDiskStopsTheRunAndKeepsTheOtherOutputs) {
-  EscribirDatos({kMerida.LineaDatos(), kHtml.LineaDatos()});
-  fs::create_symlink("/dev/full", Datos() / "resul1.txt");
-
-  Calcular();
-
-  EXPECT_EQ(errores_, std::vector<QString>{"Disk full."});
-  EsperarHabilitados();
-  EsperarArchivosCerrados();
-  const std::string fin = std::string(kFinal) + "#";
-  EXPECT_EQ(Enmascarar(LineasDe(Datos() / "resul1.csv")),
-            (Lineas{kMerida.LineaResultado(), kHtml.LineaResultado(), fin}));
-  EXPECT_EQ(Enmascarar(LineasDe(Trabajo() / "resul1.htm")),
-            Unir({CabeceraPagina(), PreambuloResultados()},
-                 {kMerida.LineaResultado(), EscaparHtml(kHtml.LineaResultado()), fin}));
-  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina()}));
-  EXPECT_EQ(LineasLista(*form_), (Lineas{kMerida.LineaLista(), kHtml.LineaLista()}));
-
-  // The program keeps running: the next run, with the disk back, completes.
-  fs::remove(Datos() / "resul1.txt");
-  errores_.clear();
-  Calcular();
-  EXPECT_TRUE(errores_.empty());
-  EXPECT_EQ(Enmascarar(LineasDe(Datos() / "resul1.txt")),
-            (Lineas{kMerida.LineaResultado(), kHtml.LineaResultado(), fin}));
-}
-
-TEST_F(VentanaTest, ResultadosHtmOpensTheResultsPageWithTheDesktop) {
-  const fs::path bin = g_raiz / "bin";
-  const fs::path registro = g_raiz / "xdg-open.log";
+TEST_F(VentanaClasificador, ResultadosHtmOpensTheResultsPageWithTheDesktop) {
+  const fs::path bin = Root() / "bin";
+  const fs::path registro = Root() / "xdg-open.log";
   fs::create_directories(bin);
   fs::remove(registro);
-  Escribir(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"" + registro.string() + ".tmp\"\nmv \"" +
-                                 registro.string() + ".tmp\" \"" + registro.string() + "\"\n");
+  WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"" + registro.string() + ".tmp\"\nmv \"" +
+                                  registro.string() + ".tmp\" \"" + registro.string() + "\"\n");
   fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-  const std::string pathViejo = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", (bin.string() + ":" + pathViejo).c_str(), 1);
+  SetEnv("PATH", bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
 
   QTest::mouseClick(form_->btRes1, Qt::LeftButton);
   for (int i = 0; i < 500 && !fs::exists(registro); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  setenv("PATH", pathViejo.c_str(), 1);
 
-  std::istringstream lineas(Leer(registro));
+  std::istringstream lineas(ReadFile(registro));
   std::string carpeta, archivo, resto;
   std::getline(lineas, carpeta);
   std::getline(lineas, archivo);
@@ -529,19 +472,20 @@ TEST_F(VentanaTest, ResultadosHtmOpensTheResultsPageWithTheDesktop) {
   EXPECT_FALSE(form_->Memo1->isVisible());
 }
 
-TEST_F(VentanaTest, TerminarEndsTheProcessWithCodeZero) {
+TEST_F(VentanaClasificador, TerminarEndsTheProcessWithCodeZero) {
   EXPECT_EXIT(QTest::mouseClick(form_->btTerminar, Qt::LeftButton), ::testing::ExitedWithCode(0), "");
 }
 
 // The batch file started before every run tidies stale climogram bitmaps only: never a
 // bitmap a run may be writing right now, never a picture, never another file.
-TEST(BorclgrBat, RemovesOnlyStaleClimogramBitmaps) {
-  const fs::path carpeta = g_raiz / "bat";
-  fs::remove_all(carpeta);
+class BorclgrBat : public TempFolderTest {};
+
+TEST_F(BorclgrBat, RemovesOnlyStaleClimogramBitmaps) {
+  const fs::path carpeta = Root() / "bat";
   fs::create_directories(carpeta);
   const auto antes = fs::file_time_type::clock::now() - std::chrono::minutes(10);
   for (const char* nombre : {"clgr1.bmp", "clgr-5.bmp", "clgr2.bmp", "clgr1.jpg", "otro.bmp"}) {
-    Escribir(carpeta / nombre, "BM");
+    WriteFile(carpeta / nombre, "BM");
     if (std::string_view(nombre) != "clgr2.bmp") fs::last_write_time(carpeta / nombre, antes);
   }
   const std::string orden = "cd '" + carpeta.string() + "' && /bin/sh '" QUARVEL_SUPPLIED "/borclgr.bat'";
@@ -554,4 +498,4 @@ TEST(BorclgrBat, RemovesOnlyStaleClimogramBitmaps) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return ventana::EjecutarPruebas(argc, argv, "QUARVEL_VENTANA_RAIZ"); }
+int main(int argc, char** argv) { return ventana::EjecutarPruebas(argc, argv); }

@@ -4,29 +4,20 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "classifier/core/linea_estacion.h"
 #include "platform/cp1252.h"
+#include "tests/comun/archivos.h"
 
 namespace {
 
 TEST(DatosMuestra, EveryStationReadsWithoutFallbacks) {
-  std::ifstream archivo(QUARVEL_DATOS_MUESTRA, std::ios::binary);
-  ASSERT_TRUE(archivo) << QUARVEL_DATOS_MUESTRA;
-  const std::string texto{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
-
-  std::vector<std::string> lineas;
-  for (std::size_t inicio = 0; inicio < texto.size();) {
-    const std::size_t fin = texto.find("\r\n", inicio);
-    ASSERT_NE(fin, std::string::npos) << "last line without CR LF";
-    lineas.push_back(texto.substr(inicio, fin - inicio));
-    inicio = fin + 2;
-  }
+  ASSERT_TRUE(std::filesystem::is_regular_file(QUARVEL_DATOS_MUESTRA)) << QUARVEL_DATOS_MUESTRA;
+  const std::vector<std::string> lineas = pruebas::LinesOf(QUARVEL_DATOS_MUESTRA);
 
   const std::string_view acentos = "áéíóúñÁÉÍÓÚÑ°"_w;
   std::set<std::int32_t> numeros;

@@ -4,44 +4,27 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <fstream>
-#include <iterator>
 
 namespace entorno {
 namespace {
-fs::path raiz;
-bool propia = false;  // this process made the world and removes it
+fs::path raiz;  // the current test's folder, resolved: /proc/self/exe gives resolved paths
 int contador = 0;
-constexpr const char* kVariableRaiz = "LANZADOR_PRUEBAS_RAIZ";
 }  // namespace
 
-void Preparar() {
-  // A death test's child runs this program again: it shares its parent's world, which
-  // the parent removes.
-  if (const char* heredada = getenv(kVariableRaiz); heredada != nullptr && fs::is_directory(heredada)) {
-    raiz = heredada;
-    return;
-  }
-  char plantilla[] = "/tmp/lanzador-XXXXXX";
-  if (mkdtemp(plantilla) == nullptr) std::abort();
-  raiz = fs::canonical(plantilla);  // /proc/self/exe gives resolved paths
-  propia = true;
-  setenv(kVariableRaiz, raiz.c_str(), 1);
+void EntornoLanzador::SetUp() {
+  TempFolderTest::SetUp();
+  raiz = fs::canonical(root_);
   fs::create_directories(UnidadC());
   fs::create_directories(raiz / "bin");
   EscribirGuion(raiz / "bin" / "xdg-open", "printf '%s\\n' \"$@\" >> '" + RegistroXdgOpen().string() + "'\n");
-  setenv("QUARVEL_DRIVE_C", UnidadC().c_str(), 1);
-  const char* path = getenv("PATH");
-  setenv("PATH", ((raiz / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
-}
-
-void Limpiar() {
-  if (!propia) return;
-  std::error_code ignorado;
-  fs::remove_all(raiz, ignorado);
+  SetEnv("QUARVEL_DRIVE_C", UnidadC().string());
+  const char* path = std::getenv("PATH");
+  SetEnv("PATH", (raiz / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
 }
 
 fs::path Raiz() { return raiz; }
@@ -52,11 +35,6 @@ fs::path CarpetaNueva(const std::string& prefijo) {
   const fs::path carpeta = raiz / (prefijo + "-" + std::to_string(getpid()) + "-" + std::to_string(++contador));
   fs::create_directories(carpeta);
   return carpeta;
-}
-
-std::string Leer(const fs::path& archivo) {
-  std::ifstream entrada(archivo, std::ios::binary);
-  return {std::istreambuf_iterator<char>(entrada), {}};
 }
 
 std::set<std::string> Entradas(const fs::path& carpeta) {

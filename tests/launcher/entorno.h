@@ -1,17 +1,23 @@
 #pragma once
-// The window tests' world, set up once per test program before Qt starts: a temporary
-// drive C (QUARVEL_DRIVE_C) and a recording xdg-open first on PATH.
+// The launcher tests' world, fresh for each test in its temporary folder: drive C
+// (QUARVEL_DRIVE_C) and a recording xdg-open first on PATH.
 #include <filesystem>
 #include <set>
 #include <string>
+
+#include "tests/comun/archivos.h"
+#include "tests/platform/temp_folder.h"
 
 namespace entorno {
 
 namespace fs = std::filesystem;
 
-// Creates the world and sets the environment; a death test's child joins its parent's.
-void Preparar();
-void Limpiar();  // removes it
+// Sets up the world in the test's folder; the functions below name its places.
+class EntornoLanzador : public TempFolderTest {
+ protected:
+  void SetUp() override;
+};
+
 fs::path Raiz();
 fs::path UnidadC();
 fs::path RegistroXdgOpen();  // one line per argument of each xdg-open call
@@ -19,7 +25,7 @@ fs::path RegistroXdgOpen();  // one line per argument of each xdg-open call
 // A fresh empty folder below the root.
 fs::path CarpetaNueva(const std::string& prefijo);
 
-std::string Leer(const fs::path& archivo);  // whole file; empty when missing
+using pruebas::ReadFile;
 // Every path below the folder, relative to it, folders included.
 std::set<std::string> Entradas(const fs::path& carpeta);
 // The paths below the folder that are not among `antes` (an earlier Entradas).

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,7 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using entorno::Leer;
+using entorno::ReadFile;
 
 // The launcher's copy in C:\<paquete>, so that its own folder lies on drive C. Runs at
 // the same time each take their own copy, so that a log that lands in the launcher's
@@ -81,11 +80,14 @@ class Ejecucion {
   QElapsedTimer reloj_;
 };
 
+// The real program, each test in a world of its own.
+class ProgramaLanzador : public entorno::EntornoLanzador {};
+
 Resultado Ejecutar(const fs::path& inicio, const QStringList& argumentos, int esperaMs) {
   return Ejecucion(Lanzador(), inicio, argumentos).Esperar(esperaMs);
 }
 
-TEST(Programa, MenosDeTresArgumentosTerminaSinVentana) {
+TEST_F(ProgramaLanzador, MenosDeTresArgumentosTerminaSinVentana) {
   const struct {
     const char* caso;
     QStringList argumentos;
@@ -104,7 +106,7 @@ TEST(Programa, MenosDeTresArgumentosTerminaSinVentana) {
     ASSERT_TRUE(resultado.termino);
     EXPECT_EQ(resultado.codigo, 0);
     EXPECT_LT(resultado.ms, 2000);
-    EXPECT_EQ(Leer(inicio / "err1.txt"), "Memo1\r\n");
+    EXPECT_EQ(ReadFile(inicio / "err1.txt"), "Memo1\r\n");
   }
   EXPECT_FALSE(fs::exists(entorno::UnidadC() / "zarm"));
 }
@@ -127,7 +129,7 @@ void ProgramaSuplente(const fs::path& carpeta, const fs::path& registro) {
 // Compares a whole run's log byte for byte with `esperado`, where "<fecha y hora>" stands
 // for the date and time of line 5.
 void ComprobarRegistro(const fs::path& archivo, const std::string& esperado) {
-  std::string registro = Leer(archivo);
+  std::string registro = ReadFile(archivo);
   const std::string prefijoFecha = "\r\nFecha y Hora ";
   const std::size_t fecha = registro.find(prefijoFecha);
   ASSERT_NE(fecha, std::string::npos) << registro.substr(0, 300);
@@ -142,7 +144,7 @@ void ComprobarRegistro(const fs::path& archivo, const std::string& esperado) {
 
 // SIGTERM, SIGINT and SIGHUP end the launcher as its close would: exit code 0 at once,
 // and the log saved in the folder that is current then.
-TEST(Programa, UnaSenalTerminaComoElCierre) {
+TEST_F(ProgramaLanzador, UnaSenalTerminaComoElCierre) {
   const struct {
     const char* caso;
     int senal;
@@ -163,7 +165,7 @@ TEST(Programa, UnaSenalTerminaComoElCierre) {
     ASSERT_TRUE(resultado.termino);
     EXPECT_EQ(resultado.codigo, 0);
     EXPECT_LT(resultado.ms, 10000);
-    const std::string registro = Leer(programa / "err1.txt");
+    const std::string registro = ReadFile(programa / "err1.txt");
     EXPECT_TRUE(registro.ends_with("PROCESO DE INSTALACION TERMINADO\r\nPUEDE INICIAR EL PROGRAMA Quarvel\r\n"))
         << registro;
   }
@@ -172,7 +174,7 @@ TEST(Programa, UnaSenalTerminaComoElCierre) {
 // The one slow test: whole runs, each ended by Timer2 15 seconds after the work, side by
 // side. Whatever the arguments hold, the run ends with exit code 0, its log holds them in
 // Windows-1252 with CR LF lines, and the program folder's stand-in starts there.
-TEST(Programa, EjecucionesCompletas) {
+TEST_F(ProgramaLanzador, EjecucionesCompletas) {
   const fs::path unidad = entorno::UnidadC();
   const fs::path raiz = entorno::Raiz();
   const fs::path programa = unidad / "zarm" / "quarvel2";
@@ -315,13 +317,13 @@ TEST(Programa, EjecucionesCompletas) {
     EXPECT_FALSE(fs::exists(inicios[i] / "err1.txt"));
     // The stand-in ran in the program folder with the rest of the command line (UTF-8).
     if (!caso.arranque.empty()) {
-      EXPECT_EQ(Leer(raiz / caso.arranque), caso.registro.string() + "\n" + caso.argumentos);
+      EXPECT_EQ(ReadFile(raiz / caso.arranque), caso.registro.string() + "\n" + caso.argumentos);
     }
   }
 
   // Nothing but the program folders, the logs and the stand-ins' records.
   EXPECT_EQ(entorno::Nuevas(raiz, antes), esperadas);
-  EXPECT_EQ(Leer(programa / "dato.txt"), "intacto");
+  EXPECT_EQ(ReadFile(programa / "dato.txt"), "intacto");
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,8 @@
 #include "launcher/correo.h"
 #include "launcher/registro.h"
 #include "platform/errors.h"
+#include "tests/comun/archivos.h"
+#include "tests/platform/temp_folder.h"
 
 namespace {
 
@@ -145,30 +146,20 @@ TEST(Registro, LineasFijas) {
 }
 
 // Runs each case in its own empty folder, made current.
-class GuardarRegistroTest : public ::testing::Test {
+class GuardarRegistroTest : public TempFolderTest {
  protected:
   void SetUp() override {
-    inicial_ = fs::current_path();
-    char plantilla[] = "/tmp/registro-XXXXXX";
-    ASSERT_NE(mkdtemp(plantilla), nullptr);
-    carpeta_ = plantilla;
+    TempFolderTest::SetUp();
+    carpeta_ = Root();
     fs::current_path(carpeta_);
   }
-  void TearDown() override {
-    fs::current_path(inicial_);
-    fs::remove_all(carpeta_);
-  }
-  static std::string Leer(const fs::path& archivo) {
-    std::ifstream entrada(archivo, std::ios::binary);
-    return {std::istreambuf_iterator<char>(entrada), {}};
-  }
-  fs::path inicial_, carpeta_;
+  fs::path carpeta_;
 };
 
 TEST_F(GuardarRegistroTest, CadaLineaTerminaEnCrLfYSeReemplaza) {
   GuardarRegistro({"una linea mas larga", "x"});
   GuardarRegistro({"Memo1", "a\xF1o", ""});
-  EXPECT_EQ(Leer(carpeta_ / "err1.txt"), "Memo1\r\na\xF1o\r\n\r\n");
+  EXPECT_EQ(pruebas::ReadFile(carpeta_ / "err1.txt"), "Memo1\r\na\xF1o\r\n\r\n");
 }
 
 TEST_F(GuardarRegistroTest, FallosDeEscritura) {

@@ -33,7 +33,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using entorno::Leer;
+using entorno::ReadFile;
 
 // What a modal message box showed; the box is confirmed as soon as it is seen.
 struct CajaVista {
@@ -44,10 +44,10 @@ struct CajaVista {
 
 // Each test starts in its own start folder with a fresh recording of xdg-open; the
 // window is destroyed there (its destruction saves the log into the current folder).
-class VentanaTest : public ::testing::Test {
+class VentanaLanzador : public entorno::EntornoLanzador {
  protected:
   void SetUp() override {
-    inicial_ = fs::current_path();
+    EntornoLanzador::SetUp();
     inicio_ = entorno::CarpetaNueva("inicio");
     fs::current_path(inicio_);
     fs::remove(entorno::RegistroXdgOpen());
@@ -55,7 +55,7 @@ class VentanaTest : public ::testing::Test {
   void TearDown() override {
     fs::current_path(inicio_);
     form_.reset();
-    fs::current_path(inicial_);
+    EntornoLanzador::TearDown();
   }
   void Crear(std::vector<std::string> argumentos) {
     EstablecerParametros(std::move(argumentos));
@@ -84,11 +84,11 @@ class VentanaTest : public ::testing::Test {
     accion();
     return vista;
   }
-  fs::path inicial_, inicio_;
+  fs::path inicio_;
   std::unique_ptr<TForm1> form_;
 };
 
-TEST_F(VentanaTest, LaCreacionTomaLosArgumentosYEscribeCincoLineas) {
+TEST_F(VentanaLanzador, LaCreacionTomaLosArgumentosYEscribeCincoLineas) {
   Crear({"Mi programa", "zarm\\prueba", "\\Pluvarc", "cuarto"});
 
   EXPECT_EQ(form_->windowTitle(), Texto(kCaptionVentana));
@@ -112,7 +112,7 @@ TEST_F(VentanaTest, LaCreacionTomaLosArgumentosYEscribeCincoLineas) {
   EXPECT_EQ(form_->Timer2->interval(), 400);
 }
 
-TEST_F(VentanaTest, DisenoDeLaVentana) {
+TEST_F(VentanaLanzador, DisenoDeLaVentana) {
   Crear({"P", "d", "\\c"});
   form_->Timer1->stop();
   form_->show();
@@ -135,7 +135,7 @@ TEST_F(VentanaTest, DisenoDeLaVentana) {
 
 // What the user sees of the two labels, on a grab of the shown window: blue text, whole,
 // inside the window.
-TEST_F(VentanaTest, LasEtiquetasSeVenAzulesYEnteras) {
+TEST_F(VentanaLanzador, LasEtiquetasSeVenAzulesYEnteras) {
   Crear({"P", "d", "\\c"});
   form_->Timer1->stop();
   form_->show();
@@ -169,7 +169,7 @@ TEST_F(VentanaTest, LasEtiquetasSeVenAzulesYEnteras) {
 
 // Every row creates at most the one program folder "C:\" + CarpetaDestino, resolved as
 // Windows resolves it ("..", single level), and nothing outside drive C.
-TEST_F(VentanaTest, PasoDeInstalacion) {
+TEST_F(VentanaLanzador, PasoDeInstalacion) {
   const fs::path unidad = entorno::UnidadC();
   fs::create_directories(unidad / "arriba");
   fs::create_directories(unidad / "existente");
@@ -219,7 +219,7 @@ TEST_F(VentanaTest, PasoDeInstalacion) {
     if (caso.registroAlli) {
       EXPECT_EQ(fs::current_path(), fs::weakly_canonical(carpeta));
       form_.reset();
-      EXPECT_EQ(Leer(carpeta / "err1.txt").substr(0, 5), "Regis");
+      EXPECT_EQ(ReadFile(carpeta / "err1.txt").substr(0, 5), "Regis");
       fs::remove(carpeta / "err1.txt");
     } else {
       fs::current_path(inicio_);
@@ -230,14 +230,14 @@ TEST_F(VentanaTest, PasoDeInstalacion) {
     if (caso.carpetaCreada && !existia) esperadas.insert("drive_c/" + std::string(caso.enDisco));
     EXPECT_EQ(entorno::Nuevas(entorno::Raiz(), antes), esperadas);
   }
-  EXPECT_EQ(Leer(unidad / "existente" / "dato.txt"), "intacto");
-  EXPECT_EQ(Leer(unidad / "archivo"), "no es carpeta");
+  EXPECT_EQ(ReadFile(unidad / "existente" / "dato.txt"), "intacto");
+  EXPECT_EQ(ReadFile(unidad / "archivo"), "no es carpeta");
 }
 
 // The command line is split at blanks and started without a shell: shell characters
 // reach the program as plain arguments, glued to the program's name they make a name
 // that does not exist, and a script without "#!" is not handed to a shell.
-TEST_F(VentanaTest, ElComandoNoPasaPorUnShell) {
+TEST_F(VentanaLanzador, ElComandoNoPasaPorUnShell) {
   const fs::path carpeta = entorno::UnidadC() / "shell";
   fs::create_directories(carpeta);
   const fs::path argumentos = entorno::Raiz() / "shell-argumentos.txt";
@@ -267,7 +267,7 @@ TEST_F(VentanaTest, ElComandoNoPasaPorUnShell) {
   }
 
   ASSERT_TRUE(entorno::EsperarArchivo(argumentos, 3000));
-  EXPECT_EQ(Leer(argumentos),
+  EXPECT_EQ(ReadFile(argumentos),
             ";\ntouch\nhecho1\n$(touch\nhecho2)\n`touch\nhecho3`\n|\ntouch\nhecho4\n&&\ntouch\nhecho5\n"
             ">\nhecho6\n$HOME\n*\n");
   QTest::qWait(300);  // time for anything a shell would have started
@@ -275,7 +275,7 @@ TEST_F(VentanaTest, ElComandoNoPasaPorUnShell) {
             (std::set<std::string>{"drive_c/shell/err1.txt", "shell-argumentos.txt"}));
 }
 
-TEST_F(VentanaTest, ElCierreDelUsuarioGuardaElRegistro) {
+TEST_F(VentanaLanzador, ElCierreDelUsuarioGuardaElRegistro) {
   Crear({"Mi programa", "cierre", "\\Pluvarc"});
   form_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
@@ -295,19 +295,19 @@ TEST_F(VentanaTest, ElCierreDelUsuarioGuardaElRegistro) {
   // A close before Timer1's tick saves the five lines and does no work.
   EXPECT_TRUE(form_->close());
   EXPECT_FALSE(form_->Timer1->isActive());
-  const std::string guardado = Leer(inicio_ / "err1.txt");
+  const std::string guardado = ReadFile(inicio_ / "err1.txt");
   EXPECT_EQ(std::count(guardado.begin(), guardado.end(), '\n'), 5);
   EXPECT_EQ(guardado.substr(guardado.size() - 2), "\r\n");
   fs::remove(inicio_ / "err1.txt");
   form_.reset();  // the destruction saves the same lines again
-  EXPECT_EQ(Leer(inicio_ / "err1.txt"), guardado);
+  EXPECT_EQ(ReadFile(inicio_ / "err1.txt"), guardado);
   EXPECT_FALSE(fs::exists(entorno::UnidadC() / "cierre"));
 }
 
 // The end (Timer2's tick) when the log cannot be written into the program folder: the
 // default error box shows the error, and once it is confirmed the launcher ends all the
 // same, with exit code 0. The end leaves the process, so it runs in a death test's child.
-TEST_F(VentanaTest, ElFinSinRegistroMuestraElErrorYTerminaConCero) {
+TEST_F(VentanaLanzador, ElFinSinRegistroMuestraElErrorYTerminaConCero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a fork of a running Qt
   const fs::path carpeta = entorno::UnidadC() / "final";
   EXPECT_EXIT(
@@ -331,7 +331,7 @@ TEST_F(VentanaTest, ElFinSinRegistroMuestraElErrorYTerminaConCero) {
 }
 
 // Running out of memory is shown with the runtime's message, like any other error.
-TEST_F(VentanaTest, SinMemoriaLaCajaDiceOutOfMemory) {
+TEST_F(VentanaLanzador, SinMemoriaLaCajaDiceOutOfMemory) {
   const CajaVista caja = ConCajas([] { Application::Protected([] { throw std::bad_alloc(); }); });
   EXPECT_EQ(caja.veces, 1);
   EXPECT_EQ(caja.texto, QStringLiteral("Out of memory."));
@@ -340,7 +340,7 @@ TEST_F(VentanaTest, SinMemoriaLaCajaDiceOutOfMemory) {
 
 // Anything else that escapes a handler is shown by the same box, and the program goes on:
 // nothing passes through Qt's event loop.
-TEST_F(VentanaTest, UnErrorAjenoSeMuestraYElProgramaSigue) {
+TEST_F(VentanaLanzador, UnErrorAjenoSeMuestraYElProgramaSigue) {
   struct Ajeno {};
   const CajaVista caja = ConCajas([] {
     QTimer::singleShot(0, [] { Application::Protected([] { throw Ajeno{}; }); });
@@ -355,7 +355,7 @@ TEST_F(VentanaTest, UnErrorAjenoSeMuestraYElProgramaSigue) {
   EXPECT_TRUE(sigue);
 }
 
-TEST_F(VentanaTest, F1AbreElArchivoDeAyudaCuandoExiste) {
+TEST_F(VentanaLanzador, F1AbreElArchivoDeAyudaCuandoExiste) {
   Crear({"P", "ayuda", "\\Pluvarc"});
   form_->Timer1->stop();
   form_->show();
@@ -369,10 +369,10 @@ TEST_F(VentanaTest, F1AbreElArchivoDeAyudaCuandoExiste) {
   std::ofstream(entorno::UnidadC() / "ayuda" / "inst1.hlp") << "ayuda";
   QTest::keyClick(form_->Memo1, Qt::Key_F1);
   ASSERT_TRUE(entorno::EsperarArchivo(entorno::RegistroXdgOpen(), 3000));
-  EXPECT_EQ(Leer(entorno::RegistroXdgOpen()), (entorno::UnidadC() / "ayuda" / "inst1.hlp").string() + "\n");
+  EXPECT_EQ(ReadFile(entorno::RegistroXdgOpen()), (entorno::UnidadC() / "ayuda" / "inst1.hlp").string() + "\n");
 }
 
-TEST_F(VentanaTest, ElEnlaceDeContactoLlevaElNombreEnElAsunto) {
+TEST_F(VentanaLanzador, ElEnlaceDeContactoLlevaElNombreEnElAsunto) {
   Crear({"A&B A\xF1o", "correo", "\\Pluvarc"});
   form_->Timer1->stop();
   form_->show();
@@ -380,7 +380,7 @@ TEST_F(VentanaTest, ElEnlaceDeContactoLlevaElNombreEnElAsunto) {
 
   QTest::mouseClick(form_->LCorreo, Qt::LeftButton);
   ASSERT_TRUE(entorno::EsperarArchivo(entorno::RegistroXdgOpen(), 3000));
-  EXPECT_EQ(Leer(entorno::RegistroXdgOpen()),
+  EXPECT_EQ(ReadFile(entorno::RegistroXdgOpen()),
             "mailto:soporte@quarvel.mx?SUBJECT=(omvent_F:.2021-11-09 10:02:406 a. m.*._) "
             "USUARIO INSTALANDO EL PROGRAMA A%26B A%C3%B1o\n");
 }

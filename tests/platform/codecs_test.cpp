@@ -21,9 +21,6 @@ class Codecs : public TempFolderTest {
     TempFolderTest::SetUp();
     std::filesystem::current_path(root_);
   }
-  static std::string Leer(const std::filesystem::path& path) { return ReadBytes(path); }
-  static void Escribir(const std::filesystem::path& path, const std::string& bytes) { WriteBytes(path, bytes); }
-  std::filesystem::path Root() const { return root_; }
 };
 
 std::uint32_t U32(const std::string& b, std::size_t at) {
@@ -37,7 +34,7 @@ TEST_F(Codecs, BitmapIsBottomUp24BitWithPaddedRowsAndReadsBack) {
     for (int x = 0; x < 9; ++x) bmp.Row(y)[x] = static_cast<std::uint8_t>(10 * y + x);
   bmp.SaveToFile("Prueba.bmp");
 
-  const std::string file = Leer(Root() / "Prueba.bmp");
+  const std::string file = pruebas::ReadFile(Root() / "Prueba.bmp");
   ASSERT_EQ(file.size(), 54u + 2 * 12);
   EXPECT_EQ(file.substr(0, 2), "BM");
   EXPECT_EQ(U32(file, 2), file.size());
@@ -92,10 +89,10 @@ class BitmapsMalos : public Codecs, public ::testing::WithParamInterface<BitmapM
 
 TEST_P(BitmapsMalos, AreNotValidBitmaps) {
   plat::Bitmap24(2, 2).SaveToFile("b.bmp");
-  std::string file = Leer(Root() / "b.bmp");
+  std::string file = pruebas::ReadFile(Root() / "b.bmp");
   if (GetParam().at >= 0) file[static_cast<std::size_t>(GetParam().at)] = static_cast<char>(GetParam().value);
   file.resize(std::min(file.size(), GetParam().keep));
-  Escribir(Root() / "b.bmp", file);
+  pruebas::WriteFile(Root() / "b.bmp", file);
   plat::Bitmap24 bmp;
   try {
     bmp.LoadFromFile("b.bmp");
@@ -145,7 +142,7 @@ class JpegsMalos : public Codecs, public ::testing::WithParamInterface<JpegMalo>
 
 // libjpeg's fatal errors come back as exceptions: the process goes on.
 TEST_P(JpegsMalos, RaiseJpegErrorWithTheLibrarysNumber) {
-  Escribir(Root() / "m.jpg", GetParam().bytes);
+  pruebas::WriteFile(Root() / "m.jpg", GetParam().bytes);
   try {
     plat::LoadJpegFile("m.jpg");
     FAIL() << "decoded";

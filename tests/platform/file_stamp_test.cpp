@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "tests/comun/archivos.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -21,20 +22,20 @@ TEST_F(FileStamps, EveryNewVersionOfTheFileHasAnotherStamp) {
     const char* name;
     std::function<void()> change;
   } cases[] = {
-      {"rewritten", [&] { WriteBytes(path, ReadBytes(path) + "x"); }},
+      {"rewritten", [&] { pruebas::WriteFile(path, pruebas::ReadFile(path) + "x"); }},
       {"replaced",
        [&] {
-         WriteBytes(path + ".new", ReadBytes(path));
+         pruebas::WriteFile(path + ".new", pruebas::ReadFile(path));
          fs::rename(path + ".new", path);
        }},
       {"touched", [&] { fs::last_write_time(path, fs::last_write_time(path) + std::chrono::nanoseconds(1)); }},
   };
   for (const auto& [name, change] : cases) {
     SCOPED_TRACE(name);
-    WriteBytes(path, "picture");
+    pruebas::WriteFile(path, "picture");
     const std::optional<plat::FileStamp> before = plat::StampOf("C:\\fondo.jpg");
     ASSERT_TRUE(before.has_value());
-    ReadBytes(path);
+    pruebas::ReadFile(path);
     EXPECT_EQ(plat::StampOf("c:\\FONDO.JPG"), before);
     change();
     const std::optional<plat::FileStamp> after = plat::StampOf("C:\\fondo.jpg");
@@ -53,7 +54,7 @@ TEST_F(FileStamps, OnlyPlainFilesHaveOne) {
     EXPECT_EQ(plat::StampOf(name), std::nullopt);
   }
   // A link to a plain file is followed.
-  WriteBytes(driveC_ + "/fondo.jpg", "picture");
+  pruebas::WriteFile(driveC_ + "/fondo.jpg", "picture");
   fs::create_symlink(driveC_ + "/fondo.jpg", driveC_ + "/enlace.jpg");
   ASSERT_TRUE(plat::StampOf("C:\\enlace.jpg").has_value());
   EXPECT_EQ(plat::StampOf("C:\\enlace.jpg"), plat::StampOf("C:\\fondo.jpg"));

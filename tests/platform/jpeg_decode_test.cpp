@@ -117,7 +117,7 @@ TEST_F(JpegFiles, TruncatedPictureGivesWhatLibjpegRecovers) {
     SCOPED_TRACE(static_cast<int>(kind));
     const std::string whole = MakeJpeg(256, 256, kind, [](int x, int y) { return PhotoPixel(x, y, 256, 256); });
     const std::string cut = whole.substr(0, whole.size() / 2);
-    WriteBytes(root_ + "/cut.jpg", cut);
+    pruebas::WriteFile(root_ + "/cut.jpg", cut);
     const plat::RgbPicture fromMemory = plat::DecodeJpeg(Bytes(cut), {64, 64});
     const plat::RgbPicture fromFile = plat::LoadJpegFile("cut.jpg", {64, 64});
     EXPECT_EQ(fromMemory.width, 64);
@@ -138,7 +138,7 @@ TEST_F(JpegFiles, FileDecodesLikeMemory) {
   const std::string jpeg = MakeJpeg(
       700, 500, JpegKind::kProgressive, [](int x, int y) { return PhotoPixel(x, y, 700, 500); }, 98);
   ASSERT_GT(jpeg.size(), 64u * 1024);
-  WriteBytes(root_ + "/foto.jpg", jpeg);
+  pruebas::WriteFile(root_ + "/foto.jpg", jpeg);
   const plat::RgbPicture fromFile = plat::LoadJpegFile("FOTO.jpg", {300, 200});
   const plat::RgbPicture fromMemory = plat::DecodeJpeg(Bytes(jpeg), {300, 200});
   EXPECT_EQ(fromFile.width, 350);

@@ -1,38 +1,45 @@
 #pragma once
-// A fresh temporary folder per test with drive C inside it; the environment variables a
-// test changes and the current folder are restored afterwards.
+// The tests' one temporary folder: fresh per test with drive C inside it (QUARVEL_DRIVE_C);
+// the environment variables a test changes and the current folder are restored afterwards.
+// A death test's child works in its parent's folder, which the parent removes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "tests/comun/archivos.h"
+
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarvel-platform-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    driveC_ = root_ + "/drive_c";
-    std::filesystem::create_directory(driveC_);
     startFolder_ = std::filesystem::current_path();
+    if (const char* parent = std::getenv(kFolderVariable); parent != nullptr && std::filesystem::is_directory(parent)) {
+      root_ = parent;  // a death test's child: its parent's folder
+    } else {
+      std::string pattern = (std::filesystem::temp_directory_path() / "quarvel-test-XXXXXX").string();
+      ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+      root_ = pattern;
+      own_ = true;
+      SetEnv(kFolderVariable, root_);
+    }
+    driveC_ = root_ + "/drive_c";
+    std::filesystem::create_directories(driveC_);
     SetEnv("QUARVEL_DRIVE_C", driveC_);
   }
 
   void TearDown() override {
-    std::filesystem::current_path(startFolder_);
+    if (!startFolder_.empty()) std::filesystem::current_path(startFolder_);  // empty: skipped before SetUp
     for (const auto& [name, value] : savedEnv_) {
       if (value)
         ::setenv(name.c_str(), value->c_str(), 1);
       else
         ::unsetenv(name.c_str());
     }
-    std::filesystem::remove_all(root_);
+    if (own_) std::filesystem::remove_all(root_);
   }
 
   void SetEnv(const std::string& name, const std::optional<std::string>& value) {
@@ -46,20 +53,14 @@ class TempFolderTest : public ::testing::Test {
       ::unsetenv(name.c_str());
   }
 
-  static void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-
-  static std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::filesystem::path Root() const { return root_; }
 
   std::string root_;
   std::string driveC_;
 
  private:
+  static constexpr const char* kFolderVariable = "QUARVEL_TEST_FOLDER";
+  bool own_ = false;  // this process made the folder and removes it
   std::filesystem::path startFolder_;
   std::map<std::string, std::optional<std::string>> savedEnv_;
 };

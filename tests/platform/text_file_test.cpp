@@ -55,7 +55,7 @@ const ReadCase kReadCases[] = {
 class TextReaderLines : public TempFolderTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(TextReaderLines, SplitsAsTheRuntimeDid) {
-  WriteBytes(driveC_ + "/datos1.txt", GetParam().bytes);
+  pruebas::WriteFile(driveC_ + "/datos1.txt", GetParam().bytes);
   plat::TextReader reader("C:\\DATOS1.TXT");
   Lines lines;
   std::string line = "stale";
@@ -91,20 +91,20 @@ TEST_F(TextFiles, ReaderErrorsCarryTheRuntimeCodes) {
               r.Eof();
             }),
             5);
-  WriteBytes(driveC_ + "/a.txt", "a\r\n");
+  pruebas::WriteFile(driveC_ + "/a.txt", "a\r\n");
   plat::TextReader reader("C:\\a.txt");
   reader.Close();
   EXPECT_EQ(CodeOf([&] { reader.Eof(); }), 103);
 }
 
 TEST_F(TextFiles, WriterEndsEveryLineWithCrLfAndReplacesTheFile) {
-  WriteBytes(driveC_ + "/Zarm/resul1.txt", "old contents that are longer");
+  pruebas::WriteFile(driveC_ + "/Zarm/resul1.txt", "old contents that are longer");
   plat::TextWriter writer("C:\\zarm\\resul1.txt");
   writer.WriteLine("uno");
   writer.WriteLine("");
   writer.WriteLine("\xf1\x1a");
   writer.Close();
-  EXPECT_EQ(ReadBytes(driveC_ + "/Zarm/resul1.txt"), "uno\r\n\r\n\xf1\x1a\r\n");
+  EXPECT_EQ(pruebas::ReadFile(driveC_ + "/Zarm/resul1.txt"), "uno\r\n\r\n\xf1\x1a\r\n");
   EXPECT_FALSE(writer.IsOpen());
   EXPECT_EQ(CodeOf([&] { writer.WriteLine("x"); }), 103);
 }
@@ -162,7 +162,7 @@ TEST_F(TextFiles, DestructorKeepsWhatWasWrittenAndNeverThrows) {
     moved.WriteLine("despues");
     EXPECT_FALSE(first.IsOpen());
   }  // an error ended the run here: no Close
-  EXPECT_EQ(ReadBytes(driveC_ + "/resul1.csv"), "antes\r\ndespues\r\n");
+  EXPECT_EQ(pruebas::ReadFile(driveC_ + "/resul1.csv"), "antes\r\ndespues\r\n");
 
   fs::create_symlink("/dev/full", driveC_ + "/lleno.txt");
   EXPECT_NO_THROW({
@@ -200,7 +200,7 @@ TEST_F(TextFiles, WriterHoldsItsFileUntilItIsClosed) {
 
   ExpectHeld("C:\\resul1.txt");
   EXPECT_EQ(CodeInOtherProcess("C:\\resul1.txt"), 32);
-  EXPECT_EQ(ReadBytes(path), "primera corrida, ya en el disco\r\n");  // not emptied by the refused writers
+  EXPECT_EQ(pruebas::ReadFile(path), "primera corrida, ya en el disco\r\n");  // not emptied by the refused writers
 
   // Closing another descriptor of the file (a reader of it) keeps the hold, and so does a move.
   plat::TextReader reader("C:\\resul1.txt");
@@ -209,7 +209,7 @@ TEST_F(TextFiles, WriterHoldsItsFileUntilItIsClosed) {
   plat::TextWriter moved(std::move(first));
   ExpectHeld("C:\\resul1.txt");
   moved.Close();
-  EXPECT_EQ(ReadBytes(path), "primera corrida, ya en el disco\r\nsigue\r\n");
+  EXPECT_EQ(pruebas::ReadFile(path), "primera corrida, ya en el disco\r\nsigue\r\n");
 
   // Closed, the file is free: the next writer empties it; its destructor frees it again.
   EXPECT_EQ(CodeInOtherProcess("C:\\resul1.txt"), 0);
@@ -217,10 +217,10 @@ TEST_F(TextFiles, WriterHoldsItsFileUntilItIsClosed) {
     plat::TextWriter second("C:\\resul1.txt");
     second.WriteLine("segunda");
   }
-  EXPECT_EQ(ReadBytes(path), "segunda\r\n");
+  EXPECT_EQ(pruebas::ReadFile(path), "segunda\r\n");
   plat::TextWriter third("C:\\resul1.txt");
   third.Close();
-  EXPECT_EQ(ReadBytes(path), "");
+  EXPECT_EQ(pruebas::ReadFile(path), "");
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class WinApi : public TempFolderTest {
   }
 
   void Script(const std::string& path, fs::perms perms) {
-    WriteBytes(path, kRecorder);
+    pruebas::WriteFile(path, kRecorder);
     fs::permissions(path, perms);
   }
 
@@ -41,7 +41,7 @@ class WinApi : public TempFolderTest {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!fs::exists(record_) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::string text = ReadBytes(record_);
+    std::string text = pruebas::ReadFile(record_);
     fs::remove(record_);
     return text;
   }
@@ -82,7 +82,7 @@ TEST_F(WinApi, WinExecFindsABareNameOnPath) {
 }
 
 TEST_F(WinApi, WinExecReportsWhatCannotStart) {
-  WriteBytes(driveC_ + "/datos.txt", "no program");
+  pruebas::WriteFile(driveC_ + "/datos.txt", "no program");
   fs::permissions(driveC_ + "/datos.txt", kPlain);
   fs::create_directory(driveC_ + "/carpeta");
   const struct {
@@ -171,7 +171,7 @@ TEST_F(WinApi, FolderCallsWorkOneLevelAtATime) {
   EXPECT_EQ(fs::current_path(), driveC_ + "/zarm/Quarvel2");
   EXPECT_FALSE(plat::SetCurrentDirectoryA("C:\\falta"));
 
-  WriteBytes(driveC_ + "/zarm/Quarvel2/datos1.txt", "x");
+  pruebas::WriteFile(driveC_ + "/zarm/Quarvel2/datos1.txt", "x");
   EXPECT_EQ(plat::GetFileAttributesA("DATOS1.TXT"), plat::FILE_ATTRIBUTE_NORMAL);
   EXPECT_TRUE(plat::FileExists("C:\\zarm\\quarvel2\\Datos1.txt"));
   EXPECT_FALSE(plat::FileExists("C:\\zarm\\quarvel2"));

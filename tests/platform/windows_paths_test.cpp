@@ -19,7 +19,7 @@ class WindowsPaths : public TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
-    WriteBytes(driveC_ + "/Zarm/Quarvel2/Datos1.TXT", "x");
+    pruebas::WriteFile(driveC_ + "/Zarm/Quarvel2/Datos1.TXT", "x");
   }
 };
 
@@ -48,7 +48,7 @@ TEST_F(WindowsPaths, HostPathMapsDrivesAndMatchesCaseOfExistingEntries) {
       {"C:\\ENLACE\\dato.TXT", c + "/enlace/Dato.txt"},
   };
   fs::create_directory(root_ + "/fuera");
-  WriteBytes(root_ + "/fuera/Dato.txt", "x");
+  pruebas::WriteFile(root_ + "/fuera/Dato.txt", "x");
   fs::create_directory_symlink(root_ + "/fuera", c + "/enlace");
   for (const auto& [name, expected] : cases) {
     SCOPED_TRACE(name);
@@ -125,9 +125,9 @@ TEST_F(WindowsPaths, WindowsNameShowsDriveCAndTheHostRoot) {
 // accented letters included.
 TEST_F(WindowsPaths, AccentedNamesAreUtf8OnTheHostAndCompareAsOnWindows) {
   const std::string c = driveC_;
-  WriteBytes(c + "/Instalación/Pluvarc", "x");
-  WriteBytes(c + "/œuvre ÿ/Šž", "x");
-  WriteBytes(c + "/µ", "x");
+  pruebas::WriteFile(c + "/Instalación/Pluvarc", "x");
+  pruebas::WriteFile(c + "/œuvre ÿ/Šž", "x");
+  pruebas::WriteFile(c + "/µ", "x");
   const struct {
     const char* name;
     std::string expected;
