@@ -126,23 +126,19 @@ class Corrida {
     resul1Txt_.WriteLine(lineaResultado_);
     resul1Csv_.WriteLine(lineaResultado_);
     resul1Htm_.WriteLine(LineaPagina(lineaResultado_, lineaPagina_));
-    AgregarLineaLista();
+    EncolarLineaLista();
     if (form_.CB_climograma->isChecked()) CrearClimograma(*form_.CLIMO2, estacion_, resultado_.FormulaClima, resul2_);
   }
 
-  // The list line is the result line with a star in place of the blank just before its
-  // first star (the number field never holds one). Lines wait here until the next repaint.
-  // A line longer than kMaxLineaLista shows its start and "…": the list lays out a long
-  // line in time that grows with the square of its length, and the files hold it whole.
-  void AgregarLineaLista() {
+  // The station's list line, made by the core. Lines wait here until the next repaint. A
+  // line longer than kMaxLineaLista shows its start and "…": the list lays out a long line
+  // in time that grows with the square of its length, and the files hold it whole.
+  void EncolarLineaLista() {
+    lineaLista_.clear();
+    const std::size_t largo = AgregarLineaLista(lineaLista_, estacion_, resultado_, kMaxLineaLista);
     if (!listaPendiente_.isEmpty()) listaPendiente_ += QLatin1Char('\n');
-    const qsizetype inicio = listaPendiente_.size();
-    const std::string_view mostrada = std::string_view(lineaResultado_).substr(0, kMaxLineaLista);
-    AgregarTextoQt(listaPendiente_, mostrada);
-    if (mostrada.size() < lineaResultado_.size()) listaPendiente_ += QChar(0x2026);
-    const std::size_t estrella = mostrada.find('*');
-    if (estrella != std::string::npos && estrella > 0)
-      listaPendiente_[inicio + static_cast<qsizetype>(estrella) - 1] = QLatin1Char('*');
+    AgregarTextoQt(listaPendiente_, lineaLista_);
+    if (largo > kMaxLineaLista) listaPendiente_ += QChar(0x2026);
   }
 
   // Shows the list lines written and the progress of the stations finished since the last
@@ -186,6 +182,7 @@ class Corrida {
   std::string linea_;
   std::string lineaResultado_;
   std::string lineaPagina_;  // the page line, when it differs from the result line
+  std::string lineaLista_;
   plat::TextWriter resul2_;
   plat::TextWriter resul1Htm_;
   plat::TextWriter resul1Txt_;

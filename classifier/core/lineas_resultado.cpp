@@ -1,5 +1,6 @@
 #include "classifier/core/lineas_resultado.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -39,6 +40,12 @@ void AgregarLinea(std::string& s, std::string_view separador, const Estacion& e,
   s.append(r.Descripcion2);
   s.append(" * ");
   s.append(e.NombreEstacion);
+}
+
+// The length of the line AgregarLinea makes.
+std::size_t LargoLinea(std::string_view separador, const Estacion& e, const ResultadoClima& r) {
+  return std::max<std::size_t>(8, Decimal(e.NumeroEstacion).largo) + separador.size() + r.FormulaClima.size() + 1 +
+         r.Descripcion1.size() + 1 + r.Descripcion2.size() + 3 + e.NombreEstacion.size();
 }
 
 // Whether the line holds "&", "<" or ">". One pass that looks at every byte once and
@@ -117,9 +124,31 @@ std::string LineaResultado(const Estacion& estacion, const ResultadoClima& resul
   return s;
 }
 
+std::size_t AgregarLineaLista(std::string& salida, const Estacion& estacion, const ResultadoClima& resultado,
+                              std::size_t maximo) {
+  constexpr std::string_view kSeparadorLista = "    **";
+  const std::size_t largo = LargoLinea(kSeparadorLista, estacion, resultado);
+  if (largo <= maximo) {
+    AgregarLinea(salida, kSeparadorLista, estacion, resultado);
+  } else {
+    std::string inicio;  // the start that holds the number field and the separator
+    AgregarNumero8(inicio, estacion.NumeroEstacion);
+    inicio.append(kSeparadorLista);
+    const std::string_view piezas[] = {inicio, resultado.FormulaClima, "*",   resultado.Descripcion1,
+                                       "*",    resultado.Descripcion2, " * ", estacion.NombreEstacion};
+    salida.reserve(salida.size() + maximo);
+    for (std::string_view pieza : piezas) {
+      pieza = pieza.substr(0, maximo);
+      salida.append(pieza);
+      maximo -= pieza.size();
+    }
+  }
+  return largo;
+}
+
 std::string LineaLista(const Estacion& estacion, const ResultadoClima& resultado) {
   std::string s;
-  AgregarLinea(s, "    **", estacion, resultado);
+  AgregarLineaLista(s, estacion, resultado);
   return s;
 }
 

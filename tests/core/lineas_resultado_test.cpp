@@ -61,6 +61,15 @@ TEST(LineaResultado, ByteForByte) {
     if (c.estacion.NumeroEstacion >= -9999999 && c.estacion.NumeroEstacion <= 99999999) {
       EXPECT_EQ(estrella - 1, 12u);
     }
+
+    // Cut to a limit: the line's start and the whole line's length.
+    for (const std::size_t maximo : {std::size_t{0}, std::size_t{5}, std::size_t{13}, std::size_t{15}, lista.size() - 1,
+                                     lista.size(), std::string::npos}) {
+      std::string cortada = "|";
+      EXPECT_EQ(AgregarLineaLista(cortada, c.estacion, c.resultado, maximo), lista.size()) << maximo;
+      EXPECT_TRUE(cortada.starts_with("|")) << maximo;
+      EXPECT_EQ(cortada.substr(1), lista.substr(0, maximo)) << maximo;
+    }
   }
 }
 
@@ -68,6 +77,8 @@ TEST(LineaResultado, AppendsToWhatTheBufferHolds) {
   std::string buffer = "previo|";
   AgregarLineaResultado(buffer, Con(7, "N"), {"F", "D1", "D2"});
   EXPECT_EQ(buffer, "previo|       7     *F*D1*D2 * N");
+  AgregarLineaLista(buffer, Con(-123456789, "M"), {"G", "", "H"});
+  EXPECT_EQ(buffer, "previo|       7     *F*D1*D2 * N-123456789    **G**H * M");
 }
 
 TEST(LineaResultadoHtml, EscapesMarkupOnly) {
