@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "classifier/core/estadisticas.h"
+#include "classifier/core/clasificacion.h"
 #include "platform/errors.h"
 
 // Counting replacements of the global allocation functions. GCC pairs its own idea of

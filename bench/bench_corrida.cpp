@@ -19,7 +19,7 @@
 
 #include "classifier/app/dialogos.h"
 #include "classifier/app/tform1.h"
-#include "classifier/core/estadisticas.h"
+#include "classifier/core/clasificacion.h"
 #include "classifier/core/linea_estacion.h"
 #include "classifier/core/lineas_resultado.h"
 #include "platform/text_file.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "classifier/core/estadisticas.h"
+#include "classifier/core/clasificacion.h"
 #include "platform/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

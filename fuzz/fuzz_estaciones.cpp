@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "classifier/core/estadisticas.h"
+#include "classifier/core/clasificacion.h"
 #include "classifier/core/linea_estacion.h"
 #include "classifier/core/lineas_resultado.h"
 #include "platform/errors.h"

@@ -1,4 +1,4 @@
-// Root of the tree and the temperature groups.
+// The entry point for one station, the root of the tree and the temperature groups.
 #include "classifier/core/clasificacion.h"
 
 #include "platform/cp1252.h"
@@ -15,6 +15,12 @@ void Agregar(const ContextoClima& c, std::string_view letras, std::string_view t
 }
 
 }  // namespace
+
+void CalcularEstacion(Estacion& estacion, ResultadoClima& resultado) {
+  EstadisticasEstacion e;
+  CalcularEstadisticas(estacion, e);
+  ClasificarClima({e, resultado});
+}
 
 void ClasificarClima(const ContextoClima& c) {
   const EstadisticasEstacion& e = c.e;

@@ -3,15 +3,11 @@
 #include <array>
 
 #include "classifier/core/clasificacion.h"
+#include "classifier/core/piezas.h"
 #include "platform/cp1252.h"
 #include "platform/extended.h"
 
 namespace {
-
-struct Pieza {
-  std::string_view Letras;
-  std::string_view Texto;
-};
 
 // Rows by Subtipo (1 to 7) and degree N (0 to 2).
 using TablaPT = std::array<std::array<Pieza, 3>, 7>;

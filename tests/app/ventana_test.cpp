@@ -23,7 +23,7 @@
 
 #include "classifier/app/dialogos.h"
 #include "classifier/app/tform1.h"
-#include "classifier/core/estadisticas.h"
+#include "classifier/core/clasificacion.h"
 #include "classifier/core/lineas_resultado.h"
 #include "platform/cp1252.h"
 #include "platform/random.h"

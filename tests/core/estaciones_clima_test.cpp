@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "classifier/core/estadisticas.h"
+#include "classifier/core/clasificacion.h"
 #include "tests/core/textos_clima.h"
 
 namespace {

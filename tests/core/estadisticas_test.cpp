@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "classifier/core/clasificacion.h"
 #include "classifier/core/estadisticas.h"
 #include "platform/errors.h"
 
