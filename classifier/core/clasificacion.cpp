@@ -3,6 +3,8 @@
 
 #include "platform/cp1252.h"
 
+namespace core {
+
 namespace {
 
 // Room for the longest texts a station can get, so a reused result never grows again.
@@ -173,3 +175,5 @@ void ClasificarSecoTemperatura(const ContextoClima& c) {
   }
   AgregarAridez(c);
 }
+
+}  // namespace core

@@ -15,6 +15,8 @@
 
 #include "classifier/core/estadisticas.h"
 
+namespace core {
+
 // The entry point for one station: computes its statistics (writing slot 13 of both arrays)
 // and classifies it: afterwards `resultado` holds its formula and description. Raises the
 // arithmetic errors of plat (extended.h) where the arithmetic fails.
@@ -59,3 +61,5 @@ void AgregarDescripcion(const ContextoClima& c, std::string_view pieza);
 void AgregarOscilacion(const ContextoClima& c);
 // " g" and its text when MesMasCalido is January to May.
 void AgregarMarchaGanges(const ContextoClima& c);
+
+}  // namespace core

@@ -3,6 +3,8 @@
 #include "classifier/core/piezas.h"
 #include "platform/extended.h"
 
+namespace core {
+
 double SumaMeses(const SerieMensual& meses) {
   long double suma = 0;
   for (int m = 0; m < kMeses; ++m) suma += meses[m];
@@ -105,3 +107,5 @@ void CalcularEstadisticas(Estacion& estacion, EstadisticasEstacion& e) {
   LimiteAridez(e.Regimen, e.LimiteSeco, e.MitadLimite, e.PorcentajeInvernal, e.TempMedia, e.Subtipo);
   e.EsHumedo = false;
 }
+
+}  // namespace core

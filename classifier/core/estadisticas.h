@@ -8,6 +8,8 @@
 
 #include "classifier/core/estacion.h"
 
+namespace core {
+
 // The values computed once per station and read by the whole decision tree.
 struct EstadisticasEstacion {
   double TempMedia = 0;              // annual mean temperature, °C (also slot 13)
@@ -58,3 +60,5 @@ void LimiteAridez(std::uint8_t Regimen, double& LimiteSeco, double& MitadLimite,
 // March both add up to 0, plat::EZeroDivide when only the twelve do, plat::EOverflow when
 // a total or a stored value lies beyond the double range.
 void CalcularEstadisticas(Estacion& estacion, EstadisticasEstacion& e);
+
+}  // namespace core

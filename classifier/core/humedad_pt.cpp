@@ -7,6 +7,8 @@
 #include "platform/cp1252.h"
 #include "platform/extended.h"
 
+namespace core {
+
 namespace {
 
 // Rows by Subtipo (1 to 7) and degree N (0 to 2).
@@ -80,3 +82,5 @@ void AgregarGradoPT(const ContextoClima& c, long double limiteSuperior, const Ta
 void AgregarHumedadPT(const ContextoClima& c) { AgregarGradoPT(c, 55, kTablaPT); }
 
 void AgregarHumedadPTCalido(const ContextoClima& c) { AgregarGradoPT(c, 55.3L, kTablaPTCalido); }
+
+}  // namespace core

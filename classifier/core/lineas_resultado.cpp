@@ -7,6 +7,8 @@
 #include "platform/cp1252.h"
 #include "platform/extended.h"
 
+namespace core {
+
 namespace {
 
 // Decimal text of a whole number.
@@ -231,3 +233,5 @@ std::string LineaEnlaceClimograma(std::int32_t NumeroEstacion) {
   s.append(R"(.jpg" width="499" height="387"></a>)");
   return s;
 }
+
+}  // namespace core

@@ -9,6 +9,8 @@
 
 #include "classifier/core/estacion.h"
 
+namespace core {
+
 // Number right-aligned in 8 + "     *" + formula + "*" + descripción 1 + "*" +
 // descripción 2 + " * " + name. Appended to `salida`, without a line end.
 void AgregarLineaResultado(std::string& salida, const Estacion& estacion, const ResultadoClima& resultado);
@@ -48,3 +50,5 @@ std::string NombreBaseClimograma(std::int32_t NumeroEstacion);
 std::string TituloClimograma1(const Estacion& estacion);
 std::string TituloClimograma2(std::string_view FormulaClima);
 std::string LineaEnlaceClimograma(std::int32_t NumeroEstacion);
+
+}  // namespace core

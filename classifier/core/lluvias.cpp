@@ -6,6 +6,8 @@
 #include "platform/cp1252.h"
 #include "platform/extended.h"
 
+namespace core {
+
 namespace {
 
 // The summer-rain rows of both humid groups: the first band whose upper limit lies above
@@ -142,3 +144,5 @@ void AgregarAridez(const ContextoClima& c) {
 }
 
 void AgregarRegimenSeco(const ContextoClima& c) { AgregarConOscilacion(c, kRegimenSeco.at(c.e.Subtipo - 1u)); }
+
+}  // namespace core

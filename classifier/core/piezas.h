@@ -3,6 +3,8 @@
 #include <limits>
 #include <string_view>
 
+namespace core {
+
 // One piece of a classification: letters for the end of the formula and their description text.
 struct Pieza {
   std::string_view Letras;
@@ -11,3 +13,5 @@ struct Pieza {
 
 // The upper bound of a table's last band, which holds every value above the band before it.
 constexpr long double kSinTope = std::numeric_limits<long double>::infinity();
+
+}  // namespace core

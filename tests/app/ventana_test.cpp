@@ -71,17 +71,17 @@ struct EstacionFixture {
   }
   // Formula and description come from the classification itself, so the expectation
   // holds whatever the decision tree gives.
-  ResultadoClima Clima() const {
-    Estacion e;
+  core::ResultadoClima Clima() const {
+    core::Estacion e;
     e.NumeroEstacion = numero;
     e.NombreEstacion = nombre;
     for (int m = 0; m < 12; ++m) e.Temperaturas[m] = temperaturas[m], e.Precipitaciones[m] = precipitaciones[m];
-    ResultadoClima r;
-    CalcularEstacion(e, r);
+    core::ResultadoClima r;
+    core::CalcularEstacion(e, r);
     return r;
   }
   std::string Linea(std::string_view separador) const {
-    const ResultadoClima r = Clima();
+    const core::ResultadoClima r = Clima();
     return Derecha8(numero) + std::string(separador) + r.FormulaClima + "*" + r.Descripcion1 + "*" + r.Descripcion2 +
            " * " + nombre;
   }
@@ -213,8 +213,8 @@ TEST_P(CorridaTest, WritesEveryOutput) {
   EXPECT_EQ(Enmascarar(LineasDe(Datos() / "resul1.txt")), resultado);
   EXPECT_EQ(Enmascarar(LineasDe(Datos() / "resul1.csv")), resultado);
   EXPECT_EQ(Enmascarar(LineasDe(Trabajo() / "resul1.htm")),
-            Unir({CabeceraPagina(), PreambuloResultados()}, html, {ColaPagina()}));
-  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina(), ColaPagina()}));
+            Unir({core::CabeceraPagina(), core::PreambuloResultados()}, html, {core::ColaPagina()}));
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({core::CabeceraPagina(), core::ColaPagina()}));
   EXPECT_EQ(Enmascarar(LineasLista(*form_)), lista);
 
   const std::string avance =
@@ -273,14 +273,15 @@ TEST_F(VentanaTest, ClimogramsWhileTheBoxIsTicked) {
   EXPECT_TRUE(errores_.empty());
   EXPECT_TRUE(form_->CLIMO2->isVisible());
   EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"),
-            Unir({CabeceraPagina()}, {LineaEnlaceClimograma(101), LineaEnlaceClimograma(-7)}, {ColaPagina()}));
+            Unir({core::CabeceraPagina()}, {core::LineaEnlaceClimograma(101), core::LineaEnlaceClimograma(-7)},
+                 {core::ColaPagina()}));
   for (const char* nombre : {"clgr101.jpg", "clgr-7.jpg"}) EXPECT_TRUE(fs::exists(Trabajo() / nombre)) << nombre;
   EXPECT_FALSE(fs::exists(Trabajo() / "clgr101.bmp"));
 
   form_->CB_climograma->setChecked(false);
   Calcular();
   EXPECT_TRUE(form_->CLIMO2->isVisible());
-  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina(), ColaPagina()}));
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({core::CabeceraPagina(), core::ColaPagina()}));
   EXPECT_EQ(LineasLista(*form_).size(), 3u);
 }
 
@@ -412,8 +413,8 @@ TEST_F(VentanaTest, OutOfMemoryEndsTheRunWithItsMessage) {
   EXPECT_EQ(errores_, std::vector<QString>{"Out of memory."});
   EsperarHabilitados();
   EsperarArchivosCerrados();
-  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina()}));
-  EXPECT_EQ(LineasDe(Trabajo() / "resul1.htm"), Unir({CabeceraPagina(), PreambuloResultados()}));
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({core::CabeceraPagina()}));
+  EXPECT_EQ(LineasDe(Trabajo() / "resul1.htm"), Unir({core::CabeceraPagina(), core::PreambuloResultados()}));
 }
 
 TEST_F(VentanaTest, MissingStationFileShowsMessageAndTouchesNoOutput) {
@@ -456,8 +457,8 @@ TEST_F(VentanaTest, UncreatableResultFileStopsTheRun) {
   EXPECT_EQ(errores_, std::vector<QString>{"File access denied."});
   EsperarHabilitados();
   EsperarArchivosCerrados();
-  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina()}));
-  EXPECT_EQ(LineasDe(Trabajo() / "resul1.htm"), Unir({CabeceraPagina(), PreambuloResultados()}));
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({core::CabeceraPagina()}));
+  EXPECT_EQ(LineasDe(Trabajo() / "resul1.htm"), Unir({core::CabeceraPagina(), core::PreambuloResultados()}));
   EXPECT_EQ(Leer(Datos() / "resul1.txt"), "");
   EXPECT_TRUE(form_->Memo1->toPlainText().isEmpty());
 }
@@ -477,9 +478,9 @@ TEST_F(VentanaTest, FullDiskStopsTheRunAndKeepsTheOtherOutputs) {
   EXPECT_EQ(Enmascarar(LineasDe(Datos() / "resul1.csv")),
             (Lineas{kMerida.LineaResultado(), kHtml.LineaResultado(), fin}));
   EXPECT_EQ(Enmascarar(LineasDe(Trabajo() / "resul1.htm")),
-            Unir({CabeceraPagina(), PreambuloResultados()},
+            Unir({core::CabeceraPagina(), core::PreambuloResultados()},
                  {kMerida.LineaResultado(), EscaparHtml(kHtml.LineaResultado()), fin}));
-  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({CabeceraPagina()}));
+  EXPECT_EQ(LineasDe(Trabajo() / "resul2.htm"), Unir({core::CabeceraPagina()}));
   EXPECT_EQ(LineasLista(*form_), (Lineas{kMerida.LineaLista(), kHtml.LineaLista()}));
 
   // The program keeps running: the next run, with the disk back, completes.
