@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "classifier/core/estadisticas.h"
+#include "classifier/core/clasificacion.h"
 #include "platform/errors.h"
 
 // Counting replacements of the global allocation functions. GCC pairs its own idea of
@@ -57,7 +57,7 @@ std::string Camino(const std::string& f) {
 // Temperatures: an annual mean on a half-degree grid plus a zero-sum seasonal pattern
 // turned to a random warmest month, so the mean is exact (5 °C exactly reaches EF).
 // Precipitation: an annual total spread by a summer, winter or even shape.
-std::vector<Estacion> GenerarEstaciones(std::size_t cuantas, std::map<std::string, int>& caminos) {
+std::vector<core::Estacion> GenerarEstaciones(std::size_t cuantas, std::map<std::string, int>& caminos) {
   constexpr std::array<double, 12> kEstacional = {-6, -5, -3, 0, 3, 5, 6, 5, 3, 0, -3, -5};
   std::mt19937 azar(20211109);
   std::uniform_int_distribution<int> media(-50, 60);  // half degrees: -25 to 30 °C
@@ -66,10 +66,10 @@ std::vector<Estacion> GenerarEstaciones(std::size_t cuantas, std::map<std::strin
   std::uniform_real_distribution<double> logTotal(std::log(20.0), std::log(4000.0));
   std::uniform_int_distribution<int> forma(0, 2);
 
-  std::vector<Estacion> estaciones;
-  ResultadoClima r;
+  std::vector<core::Estacion> estaciones;
+  core::ResultadoClima r;
   while (estaciones.size() < cuantas) {
-    Estacion e;
+    core::Estacion e;
     const double tm = media(azar) / 2.0;
     const double a = amplitud(azar) / 2.0;
     const int g = giro(azar);
@@ -87,8 +87,8 @@ std::vector<Estacion> GenerarEstaciones(std::size_t cuantas, std::map<std::strin
     for (int m = 0; m < 12; ++m) e.Precipitaciones[m] = std::round(total * peso[m] / suma);
 
     try {
-      Estacion prueba = e;
-      CalcularEstacion(prueba, r);
+      core::Estacion prueba = e;
+      core::CalcularEstacion(prueba, r);
     } catch (const plat::Error&) {
       continue;  // a mean of 0 on the E(T) road, a total of 0
     }
@@ -105,8 +105,8 @@ std::map<std::string, int>& Caminos() {
   return caminos;
 }
 
-const std::vector<Estacion>& Estaciones() {
-  static const std::vector<Estacion> estaciones = GenerarEstaciones(kEstaciones, Caminos());
+const std::vector<core::Estacion>& Estaciones() {
+  static const std::vector<core::Estacion> estaciones = GenerarEstaciones(kEstaciones, Caminos());
   return estaciones;
 }
 
@@ -116,9 +116,9 @@ void PorEstacion(benchmark::State& state) {
 }
 
 void BM_Base_Suma24Valores(benchmark::State& state) {
-  const std::vector<Estacion>& estaciones = Estaciones();
+  const std::vector<core::Estacion>& estaciones = Estaciones();
   for (auto _ : state) {
-    for (const Estacion& e : estaciones) {
+    for (const core::Estacion& e : estaciones) {
       double suma = 0;
       for (int m = 0; m < 12; ++m) suma += e.Temperaturas[m];
       for (int m = 0; m < 12; ++m) suma += e.Precipitaciones[m];
@@ -130,13 +130,13 @@ void BM_Base_Suma24Valores(benchmark::State& state) {
 BENCHMARK(BM_Base_Suma24Valores);
 
 void BM_CalcularEstacion(benchmark::State& state) {
-  std::vector<Estacion> estaciones = Estaciones();
-  ResultadoClima r;  // reused across stations, as the run does
-  CalcularEstacion(estaciones.front(), r);
+  std::vector<core::Estacion> estaciones = Estaciones();
+  core::ResultadoClima r;  // reused across stations, as the run does
+  core::CalcularEstacion(estaciones.front(), r);
   const std::size_t antes = gAsignaciones;
   for (auto _ : state) {
-    for (Estacion& e : estaciones) {
-      CalcularEstacion(e, r);
+    for (core::Estacion& e : estaciones) {
+      core::CalcularEstacion(e, r);
       benchmark::DoNotOptimize(r.FormulaClima.data());
     }
   }

@@ -26,8 +26,8 @@ namespace {
 TChart* gChart = nullptr;
 plat::TextWriter* gPage = nullptr;
 
-Estacion Estacion_(int i) {
-  Estacion e;
+core::Estacion Estacion_(int i) {
+  core::Estacion e;
   e.NumeroEstacion = 8000 + i % 50;
   e.NombreEstacion = "ZARAGOZA AEROPUERTO";
   for (int k = 0; k < 12; ++k) {

@@ -19,7 +19,7 @@
 
 #include "classifier/app/dialogos.h"
 #include "classifier/app/tform1.h"
-#include "classifier/core/estadisticas.h"
+#include "classifier/core/clasificacion.h"
 #include "classifier/core/linea_estacion.h"
 #include "classifier/core/lineas_resultado.h"
 #include "platform/text_file.h"
@@ -79,17 +79,17 @@ void BM_Nucleo(benchmark::State& state) {
   datos.ReadLine(linea);  // header
   while (!datos.Eof()) {
     datos.ReadLine(linea);
-    if (EsLineaEstacion(linea)) lineas.push_back(linea);
+    if (core::EsLineaEstacion(linea)) lineas.push_back(linea);
   }
-  Estacion estacion;
-  ResultadoClima resultado;
+  core::Estacion estacion;
+  core::ResultadoClima resultado;
   std::string salida;
   for (auto _ : state) {
     salida.clear();
     for (const std::string& l : lineas) {
-      LeerLineaEstacion(l, estacion);
-      CalcularEstacion(estacion, resultado);
-      AgregarLineaResultado(salida, estacion, resultado);
+      core::LeerLineaEstacion(l, estacion);
+      core::CalcularEstacion(estacion, resultado);
+      core::AgregarLineaResultado(salida, estacion, resultado);
       salida += '\n';
     }
     benchmark::DoNotOptimize(salida.data());

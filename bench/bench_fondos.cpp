@@ -55,8 +55,8 @@ long PicoKb() {
   return -1;
 }
 
-Estacion EstacionDe(int i) {
-  Estacion e;
+core::Estacion EstacionDe(int i) {
+  core::Estacion e;
   e.NumeroEstacion = 8000 + i;
   e.NombreEstacion = "ZARAGOZA AEROPUERTO";
   for (int k = 0; k < 12; ++k) {

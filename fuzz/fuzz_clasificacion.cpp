@@ -6,22 +6,22 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "classifier/core/estadisticas.h"
+#include "classifier/core/clasificacion.h"
 #include "platform/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 48) return 0;
-  Estacion estacion;
-  for (int m = 0; m < kMeses; ++m) {
+  core::Estacion estacion;
+  for (int m = 0; m < core::kMeses; ++m) {
     std::int16_t t, p;
     std::memcpy(&t, data + 2 * m, 2);
     std::memcpy(&p, data + 24 + 2 * m, 2);
     estacion.Temperaturas[m] = t / 100.0;
     estacion.Precipitaciones[m] = p / 100.0;
   }
-  ResultadoClima resultado;
+  core::ResultadoClima resultado;
   try {
-    CalcularEstacion(estacion, resultado);
+    core::CalcularEstacion(estacion, resultado);
   } catch (const plat::EMathError&) {
     return 0;
   }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "classifier/core/estadisticas.h"
+#include "classifier/core/clasificacion.h"
 #include "classifier/core/linea_estacion.h"
 #include "classifier/core/lineas_resultado.h"
 #include "platform/errors.h"
@@ -42,29 +42,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Escribir(data, size);
   plat::TextReader lector(kArchivo);
   std::string linea, salida;
-  Estacion estacion;
-  ResultadoClima resultado;
+  core::Estacion estacion;
+  core::ResultadoClima resultado;
   lector.ReadLine(linea);  // header
   while (!lector.Eof()) {
     lector.ReadLine(linea);
-    if (!EsLineaEstacion(linea)) continue;
+    if (!core::EsLineaEstacion(linea)) continue;
     try {
-      LeerLineaEstacion(linea, estacion);
-      CalcularEstacion(estacion, resultado);
+      core::LeerLineaEstacion(linea, estacion);
+      core::CalcularEstacion(estacion, resultado);
     } catch (const plat::EMathError&) {
       continue;
     }
     salida.clear();
-    AgregarLineaResultado(salida, estacion, resultado);
+    core::AgregarLineaResultado(salida, estacion, resultado);
     const std::string cola = " * " + estacion.NombreEstacion;
     if (!salida.ends_with(cola) || linea.find_first_of("\r\n") != std::string::npos) std::abort();
     // The page, list and climogram texts of the same station.
-    if (LineaResultadoHtml(estacion, resultado).size() < salida.size() ||
-        LineaLista(estacion, resultado).size() != salida.size() ||
-        !TituloClimograma1(estacion).ends_with(estacion.NombreEstacion) ||
-        TituloClimograma2(resultado.FormulaClima).size() != 19 + resultado.FormulaClima.size() ||
-        LineaEnlaceClimograma(estacion.NumeroEstacion).find(NombreBaseClimograma(estacion.NumeroEstacion)) ==
-            std::string::npos)
+    if (core::LineaResultadoHtml(estacion, resultado).size() < salida.size() ||
+        core::LineaLista(estacion, resultado).size() != salida.size() ||
+        !core::TituloClimograma1(estacion).ends_with(estacion.NombreEstacion) ||
+        core::TituloClimograma2(resultado.FormulaClima).size() != 19 + resultado.FormulaClima.size() ||
+        core::LineaEnlaceClimograma(estacion.NumeroEstacion)
+                .find(core::NombreBaseClimograma(estacion.NumeroEstacion)) == std::string::npos)
       std::abort();
   }
   return 0;

@@ -12,8 +12,8 @@
 #include "classifier/app/dialogos.h"
 #include "classifier/app/entrada_descartada.h"
 #include "classifier/app/tform1.h"
+#include "classifier/core/clasificacion.h"
 #include "classifier/core/estacion.h"
-#include "classifier/core/estadisticas.h"
 #include "classifier/core/linea_estacion.h"
 #include "classifier/core/lineas_resultado.h"
 #include "platform/clock_text.h"
@@ -48,7 +48,7 @@ void EscribirLineas(plat::TextWriter& archivo, std::span<const std::string_view>
 std::string NuevaLineaFinal() {
   const std::string fecha = plat::ShortDateText();
   const std::string hora = plat::LongTimeText();
-  return LineaFinal(fecha, hora);
+  return core::LineaFinal(fecha, hora);
 }
 
 // The percentage shown for a station line. The counting pass gives the denominator, but
@@ -57,7 +57,7 @@ std::string NuevaLineaFinal() {
 std::int64_t AvanceMostrado(std::int64_t NumeroLinea, std::int64_t TotalLineas) {
   if (TotalLineas <= 0) return 0;
   if (NumeroLinea >= TotalLineas) return 100;
-  return PorcentajeAvance(NumeroLinea, TotalLineas);
+  return core::PorcentajeAvance(NumeroLinea, TotalLineas);
 }
 
 // One run from the counting pass to the finished outputs. It owns the run's state, and
@@ -70,10 +70,10 @@ class Corrida {
   void Ejecutar() {
     ContarLineas();
     resul2_ = plat::TextWriter(kResul2Htm);
-    EscribirLineas(resul2_, CabeceraPagina());
+    EscribirLineas(resul2_, core::CabeceraPagina());
     resul1Htm_ = plat::TextWriter(kResul1Htm);
-    EscribirLineas(resul1Htm_, CabeceraPagina());
-    EscribirLineas(resul1Htm_, PreambuloResultados());
+    EscribirLineas(resul1Htm_, core::CabeceraPagina());
+    EscribirLineas(resul1Htm_, core::PreambuloResultados());
     plat::Randomize();
     resul1Txt_ = plat::TextWriter(kResul1Txt);
     resul1Csv_ = plat::TextWriter(kResul1Csv);
@@ -93,7 +93,7 @@ class Corrida {
     datos.ReadLine(linea_);  // header
     while (!datos.Eof()) {
       datos.ReadLine(linea_);
-      if (EsLineaEstacion(linea_)) ++TotalLineas_;
+      if (core::EsLineaEstacion(linea_)) ++TotalLineas_;
     }
     datos.Close();
   }
@@ -104,8 +104,8 @@ class Corrida {
     NumeroLinea_ = 0;
     while (!datos.Eof()) {
       datos.ReadLine(linea_);
-      if (!EsLineaEstacion(linea_)) continue;
-      LeerLineaEstacion(linea_, estacion_);
+      if (!core::EsLineaEstacion(linea_)) continue;
+      core::LeerLineaEstacion(linea_, estacion_);
       ++NumeroLinea_;
       ProcesarEstacion();
       lineaAvance_ = NumeroLinea_;
@@ -120,29 +120,25 @@ class Corrida {
   // One station: classification, its result line in the three files, its list line and,
   // when wanted, its climogram.
   void ProcesarEstacion() {
-    CalcularEstacion(estacion_, resultado_);
+    core::CalcularEstacion(estacion_, resultado_);
     lineaResultado_.clear();
-    AgregarLineaResultado(lineaResultado_, estacion_, resultado_);
+    core::AgregarLineaResultado(lineaResultado_, estacion_, resultado_);
     resul1Txt_.WriteLine(lineaResultado_);
     resul1Csv_.WriteLine(lineaResultado_);
-    resul1Htm_.WriteLine(LineaPagina(lineaResultado_, lineaPagina_));
-    AgregarLineaLista();
+    resul1Htm_.WriteLine(core::LineaPagina(lineaResultado_, lineaPagina_));
+    EncolarLineaLista();
     if (form_.CB_climograma->isChecked()) CrearClimograma(*form_.CLIMO2, estacion_, resultado_.FormulaClima, resul2_);
   }
 
-  // The list line is the result line with a star in place of the blank just before its
-  // first star (the number field never holds one). Lines wait here until the next repaint.
-  // A line longer than kMaxLineaLista shows its start and "…": the list lays out a long
-  // line in time that grows with the square of its length, and the files hold it whole.
-  void AgregarLineaLista() {
+  // The station's list line, made by the core. Lines wait here until the next repaint. A
+  // line longer than kMaxLineaLista shows its start and "…": the list lays out a long line
+  // in time that grows with the square of its length, and the files hold it whole.
+  void EncolarLineaLista() {
+    lineaLista_.clear();
+    const std::size_t largo = core::AgregarLineaLista(lineaLista_, estacion_, resultado_, kMaxLineaLista);
     if (!listaPendiente_.isEmpty()) listaPendiente_ += QLatin1Char('\n');
-    const qsizetype inicio = listaPendiente_.size();
-    const std::string_view mostrada = std::string_view(lineaResultado_).substr(0, kMaxLineaLista);
-    AgregarTextoQt(listaPendiente_, mostrada);
-    if (mostrada.size() < lineaResultado_.size()) listaPendiente_ += QChar(0x2026);
-    const std::size_t estrella = mostrada.find('*');
-    if (estrella != std::string::npos && estrella > 0)
-      listaPendiente_[inicio + static_cast<qsizetype>(estrella) - 1] = QLatin1Char('*');
+    AgregarTextoQt(listaPendiente_, lineaLista_);
+    if (largo > kMaxLineaLista) listaPendiente_ += QChar(0x2026);
   }
 
   // Shows the list lines written and the progress of the stations finished since the last
@@ -157,7 +153,7 @@ class Corrida {
     if (avancePendiente_) {
       avancePendiente_ = false;
       const std::int64_t porcentaje = AvanceMostrado(lineaAvance_, TotalLineas_);
-      TForm1::FijarCaption(*form_.lb_progre, TextoQt(TextoAvance(lineaAvance_, porcentaje)));
+      TForm1::FijarCaption(*form_.lb_progre, TextoQt(core::TextoAvance(lineaAvance_, porcentaje)));
       form_.ProgressBar1->setValue(static_cast<int>(porcentaje));
     }
     form_.repaint();
@@ -170,22 +166,23 @@ class Corrida {
     resul1Htm_.WriteLine(NuevaLineaFinal());
     resul1Txt_.Close();
     resul1Csv_.Close();
-    EscribirLineas(resul1Htm_, ColaPagina());
+    EscribirLineas(resul1Htm_, core::ColaPagina());
     resul1Htm_.Close();
-    EscribirLineas(resul2_, ColaPagina());
+    EscribirLineas(resul2_, core::ColaPagina());
     resul2_.Close();
     form_.Memo1->appendPlainText(TextoQt(NuevaLineaFinal()));
   }
 
   TForm1& form_;
-  Estacion estacion_;
-  ResultadoClima resultado_;
+  core::Estacion estacion_;
+  core::ResultadoClima resultado_;
   // 64 bits: a file may hold more than 2^31 station lines.
   std::int64_t TotalLineas_ = 0;
   std::int64_t NumeroLinea_ = 0;
   std::string linea_;
   std::string lineaResultado_;
   std::string lineaPagina_;  // the page line, when it differs from the result line
+  std::string lineaLista_;
   plat::TextWriter resul2_;
   plat::TextWriter resul1Htm_;
   plat::TextWriter resul1Txt_;

@@ -40,13 +40,13 @@ void ConvertirAJpeg(std::string_view origen, std::string_view destino) {
   plat::SaveJpegFile(destino, {top, -bitmap.Stride(), bitmap.Width(), bitmap.Height(), plat::PixelOrder::kBgr});
 }
 
-void CrearClimograma(TChart& CLIMO2, const Estacion& estacion, const std::string& FormulaClima,
+void CrearClimograma(TChart& CLIMO2, const core::Estacion& estacion, const std::string& FormulaClima,
                      plat::TextWriter& resul2) {
   TChartSeries& LineSeries1 = CLIMO2.LineSeries1();
   TChartSeries& BarSeries1 = CLIMO2.BarSeries1();
-  LineSeries1.FillSampleValues(kMeses);
-  BarSeries1.FillSampleValues(kMeses);
-  for (int m = 1; m <= kMeses; ++m) {
+  LineSeries1.FillSampleValues(core::kMeses);
+  BarSeries1.FillSampleValues(core::kMeses);
+  for (int m = 1; m <= core::kMeses; ++m) {
     const int k = m - 1;
     LineSeries1.SetXValue(k, m);
     LineSeries1.SetYValue(k, estacion.Temperaturas[static_cast<std::size_t>(k)]);
@@ -60,10 +60,10 @@ void CrearClimograma(TChart& CLIMO2, const Estacion& estacion, const std::string
   if (r > 0) CLIMO2.LoadBackImage(FondoDeSorteo(r));
 
   CLIMO2.ClearTitle();
-  CLIMO2.AddTitleLine(TituloClimograma1(estacion));
-  CLIMO2.AddTitleLine(TituloClimograma2(FormulaClima));
+  CLIMO2.AddTitleLine(core::TituloClimograma1(estacion));
+  CLIMO2.AddTitleLine(core::TituloClimograma2(FormulaClima));
 
-  const std::string base = NombreBaseClimograma(estacion.NumeroEstacion);
+  const std::string base = core::NombreBaseClimograma(estacion.NumeroEstacion);
   const std::string bmp = base + ".bmp";
   // The bitmap is only a step on the way to the JPEG: it goes whether or not the
   // conversion succeeds, so no station leaves one behind.
@@ -75,5 +75,5 @@ void CrearClimograma(TChart& CLIMO2, const Estacion& estacion, const std::string
     throw;
   }
   plat::DeleteFileA(bmp);
-  resul2.WriteLine(LineaEnlaceClimograma(estacion.NumeroEstacion));
+  resul2.WriteLine(core::LineaEnlaceClimograma(estacion.NumeroEstacion));
 }

@@ -12,7 +12,7 @@
 // chart as a bitmap, converts it to JPEG, deletes the bitmap and writes the link line to
 // resul2. Raises plat::EFOpenError, plat::EFCreateError, plat::EJpegError or
 // plat::EInOutError. The bitmap is deleted also when the conversion fails.
-void CrearClimograma(TChart& CLIMO2, const Estacion& estacion, const std::string& FormulaClima,
+void CrearClimograma(TChart& CLIMO2, const core::Estacion& estacion, const std::string& FormulaClima,
                      plat::TextWriter& resul2);
 
 // Writes the picture of the file `origen` (a bitmap, or a JPEG when the name ends in

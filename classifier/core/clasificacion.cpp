@@ -1,7 +1,9 @@
-// Root of the tree and the temperature groups.
+// The entry point for one station, the root of the tree and the temperature groups.
 #include "classifier/core/clasificacion.h"
 
 #include "platform/cp1252.h"
+
+namespace core {
 
 namespace {
 
@@ -15,6 +17,12 @@ void Agregar(const ContextoClima& c, std::string_view letras, std::string_view t
 }
 
 }  // namespace
+
+void CalcularEstacion(Estacion& estacion, ResultadoClima& resultado) {
+  EstadisticasEstacion e;
+  CalcularEstadisticas(estacion, e);
+  ClasificarClima({e, resultado});
+}
 
 void ClasificarClima(const ContextoClima& c) {
   const EstadisticasEstacion& e = c.e;
@@ -167,3 +175,5 @@ void ClasificarSecoTemperatura(const ContextoClima& c) {
   }
   AgregarAridez(c);
 }
+
+}  // namespace core

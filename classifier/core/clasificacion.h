@@ -6,9 +6,21 @@
 // formula pieces at the end of FormulaClima (each piece carries its own blanks), description
 // pieces through AgregarDescripcion. Thresholds and quotients are compared in extended
 // precision; the statistics as stored (doubles).
+//
+// Files: clasificacion.cpp holds CalcularEstacion, the root and the temperature groups;
+// lluvias.cpp the rain letters (AgregarHumedad*, AgregarAridez, AgregarRegimenSeco);
+// humedad_pt.cpp AgregarHumedadPT and its warm twin; oscilacion.cpp AgregarDescripcion,
+// AgregarOscilacion and AgregarMarchaGanges.
 #include <string_view>
 
 #include "classifier/core/estadisticas.h"
+
+namespace core {
+
+// The entry point for one station: computes its statistics (writing slot 13 of both arrays)
+// and classifies it: afterwards `resultado` holds its formula and description. Raises the
+// arithmetic errors of plat (extended.h) where the arithmetic fails.
+void CalcularEstacion(Estacion& estacion, ResultadoClima& resultado);
 
 // The station being classified: its statistics and its classification result.
 struct ContextoClima {
@@ -49,3 +61,5 @@ void AgregarDescripcion(const ContextoClima& c, std::string_view pieza);
 void AgregarOscilacion(const ContextoClima& c);
 // " g" and its text when MesMasCalido is January to May.
 void AgregarMarchaGanges(const ContextoClima& c);
+
+}  // namespace core

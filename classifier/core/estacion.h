@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace core {
+
 // A monthly array: slots 1 to 12 (January to December) at indices 0 to 11, and slot 13,
 // the annual value (mean temperature, total precipitation), at index kAnual.
 inline constexpr int kMeses = 12;
@@ -27,3 +29,5 @@ struct ResultadoClima {
   std::string Descripcion1;
   std::string Descripcion2;
 };
+
+}  // namespace core

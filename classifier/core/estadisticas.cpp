@@ -1,9 +1,9 @@
 #include "classifier/core/estadisticas.h"
 
-#include <limits>
-
-#include "classifier/core/clasificacion.h"
+#include "classifier/core/piezas.h"
 #include "platform/extended.h"
+
+namespace core {
 
 double SumaMeses(const SerieMensual& meses) {
   long double suma = 0;
@@ -60,8 +60,6 @@ struct BandaInvernal {
   std::uint8_t Subtipo;
 };
 
-constexpr long double kSinTope = std::numeric_limits<long double>::infinity();
-
 constexpr BandaInvernal kBandasInvernales[] = {
     {1, 5, true, 28, 1},        {1, 10.2L, false, 28, 2}, {1, kSinTope, true, 21, 3}, {2, 18, true, 14, 4},
     {2, kSinTope, true, 14, 5}, {3, 36, false, 0, 6},     {3, kSinTope, true, 0, 7},
@@ -110,8 +108,4 @@ void CalcularEstadisticas(Estacion& estacion, EstadisticasEstacion& e) {
   e.EsHumedo = false;
 }
 
-void CalcularEstacion(Estacion& estacion, ResultadoClima& resultado) {
-  EstadisticasEstacion e;
-  CalcularEstadisticas(estacion, e);
-  ClasificarClima({e, resultado});
-}
+}  // namespace core

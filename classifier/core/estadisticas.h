@@ -1,5 +1,5 @@
 #pragma once
-// Station statistics and the classification of one station.
+// Station statistics: the values the decision tree reads.
 //
 // Arithmetic: sums, quotients and thresholds are formed in extended precision (long
 // double, 64-bit significand) and rounded to double only where a value is stored or a
@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "classifier/core/estacion.h"
+
+namespace core {
 
 // The values computed once per station and read by the whole decision tree.
 struct EstadisticasEstacion {
@@ -59,7 +61,4 @@ void LimiteAridez(std::uint8_t Regimen, double& LimiteSeco, double& MitadLimite,
 // a total or a stored value lies beyond the double range.
 void CalcularEstadisticas(Estacion& estacion, EstadisticasEstacion& e);
 
-// Computes the station statistics (writing slot 13 of both arrays) and classifies the
-// station: afterwards `resultado` holds its formula and description. Raises the
-// arithmetic errors of plat (extended.h) where the arithmetic fails.
-void CalcularEstacion(Estacion& estacion, ResultadoClima& resultado);
+}  // namespace core

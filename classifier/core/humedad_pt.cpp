@@ -3,15 +3,13 @@
 #include <array>
 
 #include "classifier/core/clasificacion.h"
+#include "classifier/core/piezas.h"
 #include "platform/cp1252.h"
 #include "platform/extended.h"
 
-namespace {
+namespace core {
 
-struct Pieza {
-  std::string_view Letras;
-  std::string_view Texto;
-};
+namespace {
 
 // Rows by Subtipo (1 to 7) and degree N (0 to 2).
 using TablaPT = std::array<std::array<Pieza, 3>, 7>;
@@ -84,3 +82,5 @@ void AgregarGradoPT(const ContextoClima& c, long double limiteSuperior, const Ta
 void AgregarHumedadPT(const ContextoClima& c) { AgregarGradoPT(c, 55, kTablaPT); }
 
 void AgregarHumedadPTCalido(const ContextoClima& c) { AgregarGradoPT(c, 55.3L, kTablaPTCalido); }
+
+}  // namespace core

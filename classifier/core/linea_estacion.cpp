@@ -10,6 +10,8 @@
 
 #include "platform/extended.h"
 
+namespace core {
+
 namespace {
 
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
@@ -189,3 +191,5 @@ bool ConvertirValor(std::string_view campo, double& valor) {
   valor = plat::Guardar(v);  // underflow to 0 or a denormal passes silently
   return true;
 }
+
+}  // namespace core

@@ -5,6 +5,8 @@
 
 #include "classifier/core/estacion.h"
 
+namespace core {
+
 // A line after the header is a station line unless it begins with "/", is empty, or
 // holds blanks only.
 bool EsLineaEstacion(std::string_view linea);
@@ -26,3 +28,5 @@ bool ConvertirNumeroEstacion(std::string_view campo, std::int32_t& valor);
 // False when the field does not convert; plat::EOverflow when the value lies beyond the
 // double range.
 bool ConvertirValor(std::string_view campo, double& valor);
+
+}  // namespace core

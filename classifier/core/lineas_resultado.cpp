@@ -1,10 +1,13 @@
 #include "classifier/core/lineas_resultado.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
 #include "platform/cp1252.h"
 #include "platform/extended.h"
+
+namespace core {
 
 namespace {
 
@@ -26,19 +29,29 @@ void AgregarNumero8(std::string& s, std::int32_t n) {
   s.append(d.Vista());
 }
 
-// The number field, the separator after it, and pieces 3 to 9 of the result line.
-void AgregarLinea(std::string& s, std::string_view separador, const Estacion& e, const ResultadoClima& r) {
-  s.reserve(s.size() + 11 + separador.size() + r.FormulaClima.size() + r.Descripcion1.size() + r.Descripcion2.size() +
-            e.NombreEstacion.size() + 5);
-  AgregarNumero8(s, e.NumeroEstacion);
-  s.append(separador);
-  s.append(r.FormulaClima);
-  s.push_back('*');
-  s.append(r.Descripcion1);
-  s.push_back('*');
-  s.append(r.Descripcion2);
-  s.append(" * ");
-  s.append(e.NombreEstacion);
+// The number right-aligned in 8 characters (a longer one whole), the separator after it,
+// and pieces 3 to 9 of the result line: appended to `s`, its first `maximo` bytes at most.
+// Returns the length of the whole line.
+std::size_t AgregarLinea(std::string& s, std::string_view separador, const Estacion& e, const ResultadoClima& r,
+                         std::size_t maximo) {
+  const Decimal numero(e.NumeroEstacion);
+  const std::string_view relleno = std::string_view("        ").substr(std::min<std::size_t>(numero.largo, 8));
+  const std::string_view piezas[] = {relleno, numero.Vista(), separador, r.FormulaClima,  "*", r.Descripcion1,
+                                     "*",     r.Descripcion2, " * ",     e.NombreEstacion};
+  std::size_t largo = 0;
+  for (const std::string_view pieza : piezas) largo += pieza.size();
+  if (largo <= maximo) {
+    s.reserve(s.size() + largo);
+    for (const std::string_view pieza : piezas) s.append(pieza);
+  } else {  // a long line is never made whole
+    s.reserve(s.size() + maximo);
+    for (std::string_view pieza : piezas) {
+      pieza = pieza.substr(0, maximo);
+      s.append(pieza);
+      maximo -= pieza.size();
+    }
+  }
+  return largo;
 }
 
 // Whether the line holds "&", "<" or ">". One pass that looks at every byte once and
@@ -108,7 +121,7 @@ constexpr auto kCola = [] {
 }  // namespace
 
 void AgregarLineaResultado(std::string& salida, const Estacion& estacion, const ResultadoClima& resultado) {
-  AgregarLinea(salida, "     *", estacion, resultado);
+  AgregarLinea(salida, "     *", estacion, resultado, std::string::npos);
 }
 
 std::string LineaResultado(const Estacion& estacion, const ResultadoClima& resultado) {
@@ -117,9 +130,14 @@ std::string LineaResultado(const Estacion& estacion, const ResultadoClima& resul
   return s;
 }
 
+std::size_t AgregarLineaLista(std::string& salida, const Estacion& estacion, const ResultadoClima& resultado,
+                              std::size_t maximo) {
+  return AgregarLinea(salida, "    **", estacion, resultado, maximo);
+}
+
 std::string LineaLista(const Estacion& estacion, const ResultadoClima& resultado) {
   std::string s;
-  AgregarLinea(s, "    **", estacion, resultado);
+  AgregarLineaLista(s, estacion, resultado);
   return s;
 }
 
@@ -202,3 +220,5 @@ std::string LineaEnlaceClimograma(std::int32_t NumeroEstacion) {
   s.append(R"(.jpg" width="499" height="387"></a>)");
   return s;
 }
+
+}  // namespace core

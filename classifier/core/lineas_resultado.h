@@ -1,6 +1,7 @@
 #pragma once
 // Every line the run writes: result and list lines, the fixed lines of the two pages,
 // the end line, the progress text, and the climogram's title lines and link line.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -8,11 +9,18 @@
 
 #include "classifier/core/estacion.h"
 
+namespace core {
+
 // Number right-aligned in 8 + "     *" + formula + "*" + descripción 1 + "*" +
 // descripción 2 + " * " + name. Appended to `salida`, without a line end.
 void AgregarLineaResultado(std::string& salida, const Estacion& estacion, const ResultadoClima& resultado);
 std::string LineaResultado(const Estacion& estacion, const ResultadoClima& resultado);
-// The same line as the list shows it: "    *" + "*" in place of "     *".
+// The same line as the list shows it: "    *" + "*" in place of "     *", so while the number
+// fits its field it differs from the result line only in its 13th character. Its first
+// `maximo` bytes at most are appended to `salida`, without a line end (a longer line is
+// never made whole); returns the length of the whole line.
+std::size_t AgregarLineaLista(std::string& salida, const Estacion& estacion, const ResultadoClima& resultado,
+                              std::size_t maximo = std::string::npos);
 std::string LineaLista(const Estacion& estacion, const ResultadoClima& resultado);
 // The result line as the results page holds it: "&", "<" and ">" escaped.
 std::string LineaResultadoHtml(const Estacion& estacion, const ResultadoClima& resultado);
@@ -42,3 +50,5 @@ std::string NombreBaseClimograma(std::int32_t NumeroEstacion);
 std::string TituloClimograma1(const Estacion& estacion);
 std::string TituloClimograma2(std::string_view FormulaClima);
 std::string LineaEnlaceClimograma(std::int32_t NumeroEstacion);
+
+}  // namespace core

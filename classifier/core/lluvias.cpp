@@ -1,17 +1,14 @@
 // Rain letters of the humid and of the dry climates.
 #include <array>
-#include <limits>
 
 #include "classifier/core/clasificacion.h"
+#include "classifier/core/piezas.h"
 #include "platform/cp1252.h"
 #include "platform/extended.h"
 
-namespace {
+namespace core {
 
-struct Pieza {
-  std::string_view Letras;
-  std::string_view Texto;
-};
+namespace {
 
 // The summer-rain rows of both humid groups: the first band whose upper limit lies above
 // PorcentajeInvernal decides. Below 5 the oscillation letters and texts come before the
@@ -22,8 +19,6 @@ struct BandaVerano {
   std::string_view Texto;
   bool OscilacionAntes;
 };
-
-constexpr long double kSinTope = std::numeric_limits<long double>::infinity();
 
 constexpr std::string_view kVeranoMenor5 =
     " con lluvias en verano y un porcentaje de lluvia invernal menor a 5 con respecto a la "
@@ -149,3 +144,5 @@ void AgregarAridez(const ContextoClima& c) {
 }
 
 void AgregarRegimenSeco(const ContextoClima& c) { AgregarConOscilacion(c, kRegimenSeco.at(c.e.Subtipo - 1u)); }
+
+}  // namespace core

@@ -4,6 +4,8 @@
 #include "classifier/core/clasificacion.h"
 #include "platform/cp1252.h"
 
+namespace core {
+
 namespace {
 
 // Lengths are counted in bytes: every text is Windows-1252.
@@ -49,3 +51,5 @@ void AgregarMarchaGanges(const ContextoClima& c) {
   c.r.FormulaClima += " g";
   AgregarDescripcion(c, " y marcha anual de la temperatura tipo Ganges."_w);
 }
+
+}  // namespace core

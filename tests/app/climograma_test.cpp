@@ -44,8 +44,8 @@ std::vector<std::uint8_t> TablaCalidad90(int id, const int (&base)[64]) {
   return t;
 }
 
-Estacion EstacionDePrueba(std::int32_t numero, bool subiendo, std::string nombre = "Prueba") {
-  Estacion e;
+core::Estacion EstacionDePrueba(std::int32_t numero, bool subiendo, std::string nombre = "Prueba") {
+  core::Estacion e;
   e.NumeroEstacion = numero;
   e.NombreEstacion = std::move(nombre);
   for (int k = 0; k < 12; ++k) {
@@ -95,7 +95,7 @@ class Climograma : public CarpetaTrabajo {
     });
   }
   // One climogram with its own page; returns the page's bytes.
-  std::string Crear(const Estacion& e, const std::string& formula = "Cfb") {
+  std::string Crear(const core::Estacion& e, const std::string& formula = "Cfb") {
     plat::TextWriter page("resul2.htm");
     CrearClimograma(*chart_, e, formula, page);
     page.Close();

@@ -30,7 +30,7 @@ Lineas Estaciones(int cuantas) {
 }
 
 Lineas SinCola(Lineas pagina) {
-  pagina.resize(pagina.size() - ColaPagina().size());
+  pagina.resize(pagina.size() - core::ColaPagina().size());
   return pagina;
 }
 
@@ -42,8 +42,8 @@ fs::path Ruta(Salida s) { return (s == kResul1Txt || s == kResul1Csv ? Datos() :
 // The fixed lines each output holds as soon as it is created.
 Lineas AlCrear(Salida s) {
   switch (s) {
-    case kResul2: return Unir({CabeceraPagina()});
-    case kResul1Htm: return Unir({CabeceraPagina(), PreambuloResultados()});
+    case kResul2: return Unir({core::CabeceraPagina()});
+    case kResul1Htm: return Unir({core::CabeceraPagina(), core::PreambuloResultados()});
     default: return {};
   }
 }
@@ -81,7 +81,7 @@ class Robustez : public VentanaFixture {
     EXPECT_EQ(txt.size(), estaciones.size() + 1);
     EXPECT_EQ(txt.back(), std::string(kFinal) + "#");
     EXPECT_EQ(LinesOf(Ruta(kResul1Csv)), LinesOf(Ruta(kResul1Txt)));
-    EXPECT_EQ(LinesOf(Ruta(kResul2)), Unir({CabeceraPagina(), ColaPagina()}));
+    EXPECT_EQ(LinesOf(Ruta(kResul2)), Unir({core::CabeceraPagina(), core::ColaPagina()}));
     EXPECT_EQ(LineasLista(*form_).size(), estaciones.size() + 1);
     EXPECT_EQ(form_->lb_progre->text().toStdString(),
               "Linea= " + std::to_string(estaciones.size()) + "  Avance= 100 %");

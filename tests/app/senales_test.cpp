@@ -143,16 +143,16 @@ TEST_P(SenalesPluvarc, RunStopsAfterItsStationWithEveryOutputClosed) {
   const Lineas resul1Htm = LineasEnteras(Trabajo() / "resul1.htm");
   const Lineas txt = LineasEnteras(Datos() / "resul1.txt");
   const Lineas csv = LineasEnteras(Datos() / "resul1.csv");
-  ASSERT_TRUE(EmpiezaCon(resul2, CabeceraPagina()));
-  ASSERT_TRUE(EmpiezaCon(resul1Htm, CabeceraPagina()));
-  const std::size_t estaciones = resul2.size() - CabeceraPagina().size();
+  ASSERT_TRUE(EmpiezaCon(resul2, core::CabeceraPagina()));
+  ASSERT_TRUE(EmpiezaCon(resul1Htm, core::CabeceraPagina()));
+  const std::size_t estaciones = resul2.size() - core::CabeceraPagina().size();
   EXPECT_GE(estaciones, 20u);
   EXPECT_LT(estaciones, static_cast<std::size_t>(kEstaciones)) << "stopped in the run";
   for (std::size_t i = 0; i < estaciones; ++i)
-    ASSERT_EQ(resul2[CabeceraPagina().size() + i], LineaEnlaceClimograma(static_cast<std::int32_t>(i + 1)));
+    ASSERT_EQ(resul2[core::CabeceraPagina().size() + i], core::LineaEnlaceClimograma(static_cast<std::int32_t>(i + 1)));
   EXPECT_EQ(txt.size(), estaciones);
   EXPECT_EQ(csv, txt);
-  EXPECT_EQ(resul1Htm.size(), CabeceraPagina().size() + PreambuloResultados().size() + estaciones);
+  EXPECT_EQ(resul1Htm.size(), core::CabeceraPagina().size() + core::PreambuloResultados().size() + estaciones);
   EXPECT_FALSE(fs::exists(Trabajo() / ("clgr" + std::to_string(estaciones) + ".bmp")));
 }
 

@@ -23,7 +23,7 @@
 
 #include "classifier/app/dialogos.h"
 #include "classifier/app/tform1.h"
-#include "classifier/core/estadisticas.h"
+#include "classifier/core/clasificacion.h"
 #include "classifier/core/lineas_resultado.h"
 #include "platform/cp1252.h"
 #include "platform/random.h"
@@ -62,17 +62,17 @@ struct EstacionFixture {
   }
   // Formula and description come from the classification itself, so the expectation
   // holds whatever the decision tree gives.
-  ResultadoClima Clima() const {
-    Estacion e;
+  core::ResultadoClima Clima() const {
+    core::Estacion e;
     e.NumeroEstacion = numero;
     e.NombreEstacion = nombre;
     for (int m = 0; m < 12; ++m) e.Temperaturas[m] = temperaturas[m], e.Precipitaciones[m] = precipitaciones[m];
-    ResultadoClima r;
-    CalcularEstacion(e, r);
+    core::ResultadoClima r;
+    core::CalcularEstacion(e, r);
     return r;
   }
   std::string Linea(std::string_view separador) const {
-    const ResultadoClima r = Clima();
+    const core::ResultadoClima r = Clima();
     return Derecha8(numero) + std::string(separador) + r.FormulaClima + "*" + r.Descripcion1 + "*" + r.Descripcion2 +
            " * " + nombre;
   }
@@ -204,8 +204,8 @@ TEST_P(CorridaClasificador, WritesEveryOutput) {
   EXPECT_EQ(Enmascarar(LinesOf(Datos() / "resul1.txt")), resultado);
   EXPECT_EQ(Enmascarar(LinesOf(Datos() / "resul1.csv")), resultado);
   EXPECT_EQ(Enmascarar(LinesOf(Trabajo() / "resul1.htm")),
-            Unir({CabeceraPagina(), PreambuloResultados()}, html, {ColaPagina()}));
-  EXPECT_EQ(LinesOf(Trabajo() / "resul2.htm"), Unir({CabeceraPagina(), ColaPagina()}));
+            Unir({core::CabeceraPagina(), core::PreambuloResultados()}, html, {core::ColaPagina()}));
+  EXPECT_EQ(LinesOf(Trabajo() / "resul2.htm"), Unir({core::CabeceraPagina(), core::ColaPagina()}));
   EXPECT_EQ(Enmascarar(LineasLista(*form_)), lista);
 
   const std::string avance =
@@ -264,14 +264,15 @@ TEST_F(VentanaClasificador, ClimogramsWhileTheBoxIsTicked) {
   EXPECT_TRUE(errores_.empty());
   EXPECT_TRUE(form_->CLIMO2->isVisible());
   EXPECT_EQ(LinesOf(Trabajo() / "resul2.htm"),
-            Unir({CabeceraPagina()}, {LineaEnlaceClimograma(101), LineaEnlaceClimograma(-7)}, {ColaPagina()}));
+            Unir({core::CabeceraPagina()}, {core::LineaEnlaceClimograma(101), core::LineaEnlaceClimograma(-7)},
+                 {core::ColaPagina()}));
   for (const char* nombre : {"clgr101.jpg", "clgr-7.jpg"}) EXPECT_TRUE(fs::exists(Trabajo() / nombre)) << nombre;
   EXPECT_FALSE(fs::exists(Trabajo() / "clgr101.bmp"));
 
   form_->CB_climograma->setChecked(false);
   Calcular();
   EXPECT_TRUE(form_->CLIMO2->isVisible());
-  EXPECT_EQ(LinesOf(Trabajo() / "resul2.htm"), Unir({CabeceraPagina(), ColaPagina()}));
+  EXPECT_EQ(LinesOf(Trabajo() / "resul2.htm"), Unir({core::CabeceraPagina(), core::ColaPagina()}));
   EXPECT_EQ(LineasLista(*form_).size(), 3u);
 }
 
@@ -403,8 +404,8 @@ TEST_F(VentanaClasificador, OutOfMemoryEndsTheRunWithItsMessage) {
   EXPECT_EQ(errores_, std::vector<QString>{"Out of memory."});
   ComprobarHabilitados();
   ComprobarArchivosCerrados();
-  EXPECT_EQ(LinesOf(Trabajo() / "resul2.htm"), Unir({CabeceraPagina()}));
-  EXPECT_EQ(LinesOf(Trabajo() / "resul1.htm"), Unir({CabeceraPagina(), PreambuloResultados()}));
+  EXPECT_EQ(LinesOf(Trabajo() / "resul2.htm"), Unir({core::CabeceraPagina()}));
+  EXPECT_EQ(LinesOf(Trabajo() / "resul1.htm"), Unir({core::CabeceraPagina(), core::PreambuloResultados()}));
 }
 
 // Whatever else a handler lets out ends the run in the default error box too, and the

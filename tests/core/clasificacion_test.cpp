@@ -12,12 +12,12 @@
 namespace {
 
 using namespace textos;
-using Rutina = void (*)(const ContextoClima&);
+using Rutina = void (*)(const core::ContextoClima&);
 
 // Neutral statistics: every test sets what its routine reads. Oscilacion 3 gives " i" and
 // its 40-character text; July as the warmest month gives no Ganges letter.
-EstadisticasEstacion Base() {
-  EstadisticasEstacion e;
+core::EstadisticasEstacion Base() {
+  core::EstadisticasEstacion e;
   e.TempMedia = 15;
   e.TempMaxima = 20;
   e.TempMinima = 10;
@@ -36,9 +36,9 @@ EstadisticasEstacion Base() {
   return e;
 }
 
-ResultadoClima Correr(Rutina rutina, EstadisticasEstacion e, std::string_view formula = {},
-                      std::string_view descripcion1 = {}) {
-  ResultadoClima r;
+core::ResultadoClima Correr(Rutina rutina, core::EstadisticasEstacion e, std::string_view formula = {},
+                            std::string_view descripcion1 = {}) {
+  core::ResultadoClima r;
   r.FormulaClima = formula;
   r.Descripcion1 = descripcion1;
   rutina({e, r});
@@ -73,24 +73,24 @@ TEST(ClasificarClimaTest, Caminos) {
   };
   for (const auto& f : filas) {
     SCOPED_TRACE(f.nombre);
-    EstadisticasEstacion e = Base();
+    core::EstadisticasEstacion e = Base();
     e.TempMedia = f.media;
     e.TempMaxima = f.maxima;
     e.PrecipAnual = f.anual;
     e.LimiteSeco = f.limite;
     e.MitadLimite = f.mitad;
     e.EsHumedo = !f.humedo;
-    ResultadoClima r;
-    ClasificarClima({e, r});
+    core::ResultadoClima r;
+    core::ClasificarClima({e, r});
     EXPECT_EQ(e.EsHumedo, f.humedo);
     EXPECT_TRUE(Empieza(r.FormulaClima, f.formula)) << r.FormulaClima;
   }
 }
 
 TEST(ClasificarClimaTest, VaciaElResultadoDeLaEstacionAnterior) {
-  EstadisticasEstacion e = Base();
-  ResultadoClima r{"viejo", std::string(200, 'x'), "viejo"};
-  ClasificarClima({e, r});
+  core::EstadisticasEstacion e = Base();
+  core::ResultadoClima r{"viejo", std::string(200, 'x'), "viejo"};
+  core::ClasificarClima({e, r});
   // Humid (100 > 58), temperate; threshold 23.9 below the driest 30 mm, W 8.
   EXPECT_EQ(r.FormulaClima, "Cb  m (f) i");
   EXPECT_EQ(r.Descripcion1, Unir({kCb, kMf}));
@@ -117,11 +117,11 @@ TEST(ClasificarHumedoTest, Filas) {
   };
   for (const auto& f : filas) {
     SCOPED_TRACE(f.nombre);
-    EstadisticasEstacion e = Base();
+    core::EstadisticasEstacion e = Base();
     e.TempMedia = f.media;
     e.TempMinima = f.minima;
     e.TempMaxima = f.maxima;
-    const ResultadoClima r = Correr(ClasificarHumedo, e);
+    const core::ResultadoClima r = Correr(core::ClasificarHumedo, e);
     EXPECT_TRUE(Empieza(r.FormulaClima, f.formula)) << r.FormulaClima;
     EXPECT_TRUE(Empieza(r.Descripcion1, f.texto)) << r.Descripcion1;
   }
@@ -142,11 +142,11 @@ TEST(ClasificarTempladoTest, Filas) {
   };
   for (const auto& f : filas) {
     SCOPED_TRACE(f.nombre);
-    EstadisticasEstacion e = Base();
+    core::EstadisticasEstacion e = Base();
     e.TempMedia = f.media;
     e.TempMaxima = f.maxima;
     e.MesesMayoresA10 = static_cast<std::uint8_t>(f.mayoresA10);
-    const ResultadoClima r = Correr(ClasificarTemplado, e);
+    const core::ResultadoClima r = Correr(core::ClasificarTemplado, e);
     EXPECT_TRUE(Empieza(r.FormulaClima, f.formula)) << r.FormulaClima;
     EXPECT_TRUE(Empieza(r.Descripcion1, f.texto)) << r.Descripcion1;
   }
@@ -164,11 +164,11 @@ TEST(ClasificarFrioETTest, Filas) {
   };
   for (const auto& f : filas) {
     SCOPED_TRACE(f.nombre);
-    EstadisticasEstacion e = Base();
+    core::EstadisticasEstacion e = Base();
     e.TempMedia = 3;
     e.TempMinima = f.minima;
     e.TempMaxima = f.maxima;
-    const ResultadoClima r = Correr(ClasificarFrioET, e);
+    const core::ResultadoClima r = Correr(core::ClasificarFrioET, e);
     EXPECT_TRUE(Empieza(r.FormulaClima, f.formula)) << r.FormulaClima;
     EXPECT_TRUE(Empieza(r.Descripcion1, f.texto)) << r.Descripcion1;
   }
@@ -189,12 +189,12 @@ TEST(ClasificarDTest, Filas) {
   };
   for (const auto& f : filas) {
     SCOPED_TRACE(f.nombre);
-    EstadisticasEstacion e = Base();
+    core::EstadisticasEstacion e = Base();
     e.TempMinima = f.minima;
     e.TempMaxima = f.maxima;
     e.MesesMayoresA10 = static_cast<std::uint8_t>(f.mayoresA10);
     e.Regimen = static_cast<std::uint8_t>(f.regimen);
-    const ResultadoClima r = Correr(ClasificarD, e);
+    const core::ResultadoClima r = Correr(core::ClasificarD, e);
     EXPECT_EQ(r.FormulaClima, f.formula);
     EXPECT_EQ(r.Descripcion1, kOscI);
     EXPECT_EQ(r.Descripcion2, "");
@@ -219,11 +219,11 @@ TEST(ClasificarSecoTemperaturaTest, Filas) {
   };
   for (const auto& f : filas) {
     SCOPED_TRACE(f.nombre);
-    EstadisticasEstacion e = Base();
+    core::EstadisticasEstacion e = Base();
     e.TempMedia = f.media;
     e.TempMinima = f.minima;
     e.TempMaxima = f.maxima;
-    const ResultadoClima r = Correr(ClasificarSecoTemperatura, e, "BW ");
+    const core::ResultadoClima r = Correr(core::ClasificarSecoTemperatura, e, "BW ");
     EXPECT_EQ(r.FormulaClima, f.formula);
     EXPECT_TRUE(Empieza(r.Descripcion1, f.texto)) << r.Descripcion1;
   }
@@ -242,14 +242,14 @@ struct FilaLluvia {
 void ProbarLluvias(Rutina rutina, std::initializer_list<FilaLluvia> filas, double minima) {
   for (const FilaLluvia& f : filas) {
     SCOPED_TRACE(f.nombre);
-    EstadisticasEstacion e = Base();
+    core::EstadisticasEstacion e = Base();
     e.TempMinima = minima;
     e.PrecipAnual = f.anual;
     e.TempMedia = f.media;
     e.PrecipMinima = f.seco;
     e.PorcentajeInvernal = f.invernal;
     e.Subtipo = static_cast<std::uint8_t>(f.subtipo);
-    const ResultadoClima r = Correr(rutina, e);
+    const core::ResultadoClima r = Correr(rutina, e);
     EXPECT_EQ(r.FormulaClima, f.formula);
     EXPECT_EQ(r.Descripcion1, f.descripcion);
     EXPECT_EQ(r.Descripcion2, "");
@@ -257,7 +257,7 @@ void ProbarLluvias(Rutina rutina, std::initializer_list<FilaLluvia> filas, doubl
 }
 
 TEST(AgregarHumedadTest, Filas) {
-  EstadisticasEstacion e = Base();
+  core::EstadisticasEstacion e = Base();
   struct {
     const char* nombre;
     double minima, seco, invernal;
@@ -274,7 +274,7 @@ TEST(AgregarHumedadTest, Filas) {
     e.TempMinima = f.minima;
     e.PrecipMinima = f.seco;
     e.PorcentajeInvernal = f.invernal;
-    const ResultadoClima r = Correr(AgregarHumedad, e);
+    const core::ResultadoClima r = Correr(core::AgregarHumedad, e);
     EXPECT_EQ(r.FormulaClima, f.formula);
     EXPECT_EQ(r.Descripcion1, f.descripcion);
   }
@@ -282,7 +282,7 @@ TEST(AgregarHumedadTest, Filas) {
 
 TEST(AgregarHumedadCalidoTest, Filas) {
   const double dobleDe10_2 = 10.2, siguiente = 10.200000000000001;
-  ProbarLluvias(AgregarHumedadCalido,
+  ProbarLluvias(core::AgregarHumedadCalido,
                 {
                     {"FInvernal18", 2000, 25, 61, 18, 2, " f i", Unir({kFCalido, kOscI})},
                     {"FmInvernalBajo18", 2000, 25, 61, 17.9, 2, " f (m) i", Unir({kFmCalido, kOscI})},
@@ -299,7 +299,7 @@ TEST(AgregarHumedadCalidoTest, Filas) {
 
 TEST(AgregarHumedadTempladoTest, Filas) {
   const double dobleDe10_2 = 10.2, siguiente = 10.200000000000001;
-  ProbarLluvias(AgregarHumedadTemplado,
+  ProbarLluvias(core::AgregarHumedadTemplado,
                 {
                     {"UmbralIgualAlSecoVaAPT", 1430, 15, 10, 3, 1, " (w2)(w) i", Unir({kPT1N2, kOscI})},
                     {"Anual1740NuncaVaAPT", 1740, 15, 0.01, 4, 1, " (m) (w) i", Unir({kOscI, kVeranoMenor5})},
@@ -328,10 +328,10 @@ TEST(AgregarAridezTest, Filas) {
   };
   for (const auto& f : filas) {
     SCOPED_TRACE(f.nombre);
-    EstadisticasEstacion e = Base();
+    core::EstadisticasEstacion e = Base();
     e.PrecipAnual = f.anual;
     e.TempMedia = f.media;
-    const ResultadoClima r = Correr(AgregarAridez, e, f.antes);
+    const core::ResultadoClima r = Correr(core::AgregarAridez, e, f.antes);
     EXPECT_EQ(r.FormulaClima, f.formula);
     EXPECT_EQ(r.Descripcion1, f.descripcion);
   }
@@ -347,9 +347,9 @@ TEST(AgregarRegimenSecoTest, Filas) {
   };
   for (const auto& f : filas) {
     SCOPED_TRACE(f.subtipo);
-    EstadisticasEstacion e = Base();
+    core::EstadisticasEstacion e = Base();
     e.Subtipo = static_cast<std::uint8_t>(f.subtipo);
-    const ResultadoClima r = Correr(AgregarRegimenSeco, e);
+    const core::ResultadoClima r = Correr(core::AgregarRegimenSeco, e);
     EXPECT_EQ(r.FormulaClima, std::string(f.letras) + " i");
     EXPECT_EQ(r.Descripcion1, Unir({f.texto, kOscI}));
   }
@@ -367,11 +367,11 @@ struct FilaPT {
 void ProbarPT(Rutina rutina, std::initializer_list<FilaPT> filas) {
   for (const FilaPT& f : filas) {
     SCOPED_TRACE(f.nombre);
-    EstadisticasEstacion e = Base();
+    core::EstadisticasEstacion e = Base();
     e.Subtipo = static_cast<std::uint8_t>(f.subtipo);
     e.PrecipAnual = f.anual;
     e.TempMedia = f.media;
-    const ResultadoClima r = Correr(rutina, e);
+    const core::ResultadoClima r = Correr(rutina, e);
     EXPECT_EQ(r.FormulaClima, std::string(f.letras) + " i");
     EXPECT_EQ(r.Descripcion1, Unir({f.texto, kOscI}));
   }
@@ -379,65 +379,65 @@ void ProbarPT(Rutina rutina, std::initializer_list<FilaPT> filas) {
 
 // Q 40 gives N = 0, 50 gives N = 1, 60 gives N = 2.
 TEST(AgregarHumedadPTTest, Filas) {
-  ProbarPT(AgregarHumedadPT, {
-                                 {"S1N0", 1, 400, 10, " (w0)(w)", kPT1N0},
-                                 {"S1N1", 1, 500, 10, " (w1)(w)", kPT1N1},
-                                 {"S1N2", 1, 600, 10, " (w2)(w)", kPT1N2},
-                                 {"S2N0", 2, 400, 10, " (w0)", kPT2N0},
-                                 {"S2N1", 2, 500, 10, " (w1)", kPT2N1},
-                                 {"S2N2", 2, 600, 10, " (w2)", kPT2N2},
-                                 {"S3N0", 3, 400, 10, " (w0)(x')", kPT3N0},
-                                 {"S3N1", 3, 500, 10, " (w1)(x')", kPT3N1},
-                                 {"S3N2", 3, 600, 10, " (w2)(x')", kPT3N2},
-                                 {"S4N0", 4, 400, 10, " (x')(w0)", kPT4N0},
-                                 {"S4N1", 4, 500, 10, " (x')(w1)", kPT4N1},
-                                 {"S4N2", 4, 600, 10, " (x')(w2)", kPT4N2},
-                                 {"S5N0", 5, 400, 10, " x'", kSeco5},
-                                 {"S5N2", 5, 600, 10, " x'", kSeco5},
-                                 {"S6N0", 6, 400, 10, " s (x')", kSeco6},
-                                 {"S6N2", 6, 600, 10, " s (x')", kSeco6},
-                                 {"S7N1", 7, 500, 10, " s ", kSeco7},
-                                 {"Cociente43_2EsN0", 1, 432, 10, " (w0)(w)", kPT1N0},
-                                 {"DobleSobre432EsN1", 1, 432.00000000000006, 10, " (w1)(w)", kPT1N1},
-                                 {"Cociente55EsN1", 1, 550, 10, " (w1)(w)", kPT1N1},
-                                 {"Cociente55_3EsN2", 1, 553, 10, " (w2)(w)", kPT1N2},
-                                 {"MediaNegativaEsN0", 1, 500, -10, " (w0)(w)", kPT1N0},
-                             });
-}
-
-TEST(AgregarHumedadPTCalidoTest, Filas) {
-  ProbarPT(AgregarHumedadPTCalido, {
-                                       {"S1N0", 1, 400, 10, " w0(w)", kPT1N0},
-                                       {"S1N1", 1, 500, 10, " w1(w)", kPT1N1},
-                                       {"S1N2", 1, 600, 10, " w2(w)", kPT1N2},
-                                       {"S2N0", 2, 400, 10, " w0", kPT2N0},
-                                       {"S2N1", 2, 500, 10, " w1", kPT2N1},
-                                       {"S2N2", 2, 600, 10, " w2", kPT2N2},
-                                       {"S3N0", 3, 400, 10, " w0(x')", kPT3N0},
-                                       {"S3N1", 3, 500, 10, " w1(x')", kPT3N1},
-                                       {"S3N2", 3, 600, 10, " w2(x')", kPT3N2},
-                                       {"S4N0", 4, 400, 10, " x'(w0)", kPT4N0Calido},
-                                       {"S4N1", 4, 500, 10, " x'(w1)", kPT4N1},
-                                       {"S4N2", 4, 600, 10, " x'(w2)", kPT4N2},
-                                       {"S5N1", 5, 500, 10, " x'", kSeco5},
-                                       {"S6N0", 6, 400, 10, " s (x')", kPT6Calido},
-                                       {"S6N1", 6, 500, 10, " s (x')", kPT6Calido},
+  ProbarPT(core::AgregarHumedadPT, {
+                                       {"S1N0", 1, 400, 10, " (w0)(w)", kPT1N0},
+                                       {"S1N1", 1, 500, 10, " (w1)(w)", kPT1N1},
+                                       {"S1N2", 1, 600, 10, " (w2)(w)", kPT1N2},
+                                       {"S2N0", 2, 400, 10, " (w0)", kPT2N0},
+                                       {"S2N1", 2, 500, 10, " (w1)", kPT2N1},
+                                       {"S2N2", 2, 600, 10, " (w2)", kPT2N2},
+                                       {"S3N0", 3, 400, 10, " (w0)(x')", kPT3N0},
+                                       {"S3N1", 3, 500, 10, " (w1)(x')", kPT3N1},
+                                       {"S3N2", 3, 600, 10, " (w2)(x')", kPT3N2},
+                                       {"S4N0", 4, 400, 10, " (x')(w0)", kPT4N0},
+                                       {"S4N1", 4, 500, 10, " (x')(w1)", kPT4N1},
+                                       {"S4N2", 4, 600, 10, " (x')(w2)", kPT4N2},
+                                       {"S5N0", 5, 400, 10, " x'", kSeco5},
+                                       {"S5N2", 5, 600, 10, " x'", kSeco5},
+                                       {"S6N0", 6, 400, 10, " s (x')", kSeco6},
                                        {"S6N2", 6, 600, 10, " s (x')", kSeco6},
-                                       {"S7N2", 7, 600, 10, " s ", kSeco7},
-                                       {"Cociente43_2EsN0", 1, 432, 10, " w0(w)", kPT1N0},
-                                       {"DobleSobre432EsN1", 1, 432.00000000000006, 10, " w1(w)", kPT1N1},
-                                       {"Cociente55EsN1", 1, 550, 10, " w1(w)", kPT1N1},
-                                       {"Cociente55_3EsN1", 1, 553, 10, " w1(w)", kPT1N1},
-                                       {"DobleSobre553EsN2", 1, 553.00000000000011, 10, " w2(w)", kPT1N2},
+                                       {"S7N1", 7, 500, 10, " s ", kSeco7},
+                                       {"Cociente43_2EsN0", 1, 432, 10, " (w0)(w)", kPT1N0},
+                                       {"DobleSobre432EsN1", 1, 432.00000000000006, 10, " (w1)(w)", kPT1N1},
+                                       {"Cociente55EsN1", 1, 550, 10, " (w1)(w)", kPT1N1},
+                                       {"Cociente55_3EsN2", 1, 553, 10, " (w2)(w)", kPT1N2},
+                                       {"MediaNegativaEsN0", 1, 500, -10, " (w0)(w)", kPT1N0},
                                    });
 }
 
+TEST(AgregarHumedadPTCalidoTest, Filas) {
+  ProbarPT(core::AgregarHumedadPTCalido, {
+                                             {"S1N0", 1, 400, 10, " w0(w)", kPT1N0},
+                                             {"S1N1", 1, 500, 10, " w1(w)", kPT1N1},
+                                             {"S1N2", 1, 600, 10, " w2(w)", kPT1N2},
+                                             {"S2N0", 2, 400, 10, " w0", kPT2N0},
+                                             {"S2N1", 2, 500, 10, " w1", kPT2N1},
+                                             {"S2N2", 2, 600, 10, " w2", kPT2N2},
+                                             {"S3N0", 3, 400, 10, " w0(x')", kPT3N0},
+                                             {"S3N1", 3, 500, 10, " w1(x')", kPT3N1},
+                                             {"S3N2", 3, 600, 10, " w2(x')", kPT3N2},
+                                             {"S4N0", 4, 400, 10, " x'(w0)", kPT4N0Calido},
+                                             {"S4N1", 4, 500, 10, " x'(w1)", kPT4N1},
+                                             {"S4N2", 4, 600, 10, " x'(w2)", kPT4N2},
+                                             {"S5N1", 5, 500, 10, " x'", kSeco5},
+                                             {"S6N0", 6, 400, 10, " s (x')", kPT6Calido},
+                                             {"S6N1", 6, 500, 10, " s (x')", kPT6Calido},
+                                             {"S6N2", 6, 600, 10, " s (x')", kSeco6},
+                                             {"S7N2", 7, 600, 10, " s ", kSeco7},
+                                             {"Cociente43_2EsN0", 1, 432, 10, " w0(w)", kPT1N0},
+                                             {"DobleSobre432EsN1", 1, 432.00000000000006, 10, " w1(w)", kPT1N1},
+                                             {"Cociente55EsN1", 1, 550, 10, " w1(w)", kPT1N1},
+                                             {"Cociente55_3EsN1", 1, 553, 10, " w1(w)", kPT1N1},
+                                             {"DobleSobre553EsN2", 1, 553.00000000000011, 10, " w2(w)", kPT1N2},
+                                         });
+}
+
 TEST(AgregarHumedadPTTest, MediaCeroDivideEntreCeroSinAgregarNada) {
-  EstadisticasEstacion e = Base();
+  core::EstadisticasEstacion e = Base();
   e.TempMedia = 0;
-  ResultadoClima r{" E(T)", "", ""};
+  core::ResultadoClima r{" E(T)", "", ""};
   try {
-    AgregarHumedadPT({e, r});
+    core::AgregarHumedadPT({e, r});
     FAIL() << "no error";
   } catch (const plat::EZeroDivide& error) {
     EXPECT_STREQ(error.what(), "Floating point division by zero");
@@ -462,9 +462,9 @@ TEST(AgregarOscilacionTest, Bandas) {
   };
   for (const auto& f : filas) {
     SCOPED_TRACE(f.nombre);
-    EstadisticasEstacion e = Base();
+    core::EstadisticasEstacion e = Base();
     e.Oscilacion = f.oscilacion;
-    const ResultadoClima r = Correr(AgregarOscilacion, e);
+    const core::ResultadoClima r = Correr(core::AgregarOscilacion, e);
     EXPECT_EQ(r.FormulaClima, f.letras);
     EXPECT_EQ(r.Descripcion1, f.texto);
   }
@@ -473,16 +473,16 @@ TEST(AgregarOscilacionTest, Bandas) {
 TEST(AgregarMarchaGangesTest, EneroAMayo) {
   for (int mes = 1; mes <= 12; ++mes) {
     SCOPED_TRACE(mes);
-    EstadisticasEstacion e = Base();
+    core::EstadisticasEstacion e = Base();
     e.MesMasCalido = static_cast<std::uint8_t>(mes);
-    const ResultadoClima r = Correr(AgregarMarchaGanges, e);
+    const core::ResultadoClima r = Correr(core::AgregarMarchaGanges, e);
     EXPECT_EQ(r.FormulaClima, mes <= 5 ? " g" : "");
     EXPECT_EQ(r.Descripcion1, mes <= 5 ? kGanges : "");
   }
 }
 
 TEST(AgregarDescripcionTest, CientoCincuentaCaracteres) {
-  EstadisticasEstacion e = Base();
+  core::EstadisticasEstacion e = Base();
   struct {
     const char* nombre;
     std::size_t largo;
@@ -490,31 +490,31 @@ TEST(AgregarDescripcionTest, CientoCincuentaCaracteres) {
   } const filas[] = {{"Vacia", 0, true}, {"150", 150, true}, {"151", 151, false}};
   for (const auto& f : filas) {
     SCOPED_TRACE(f.nombre);
-    ResultadoClima r{"", std::string(f.largo, 'x'), ""};
-    AgregarDescripcion({e, r}, kCc);  // 175 characters: never split
+    core::ResultadoClima r{"", std::string(f.largo, 'x'), ""};
+    core::AgregarDescripcion({e, r}, kCc);  // 175 characters: never split
     EXPECT_EQ(r.Descripcion1.size(), f.largo + (f.enLaPrimera ? kCc.size() : 0));
     EXPECT_EQ(r.Descripcion2, f.enLaPrimera ? "" : kCc);
-    AgregarDescripcion({e, r}, kOscI);  // after the long piece everything goes on
+    core::AgregarDescripcion({e, r}, kOscI);  // after the long piece everything goes on
     EXPECT_EQ(r.Descripcion2, f.enLaPrimera ? kOscI : Unir({kCc, kOscI}));
   }
 }
 
 TEST(AgregarDescripcionTest, LosBytesCuentanNoLosCaracteresUtf8) {
   // 150 bytes of Windows-1252 with accents ("ó" is one byte): still room for one piece.
-  EstadisticasEstacion e = Base();
+  core::EstadisticasEstacion e = Base();
   std::string d1;
   while (d1.size() < 150) d1 += "\xF3";  // ó
-  ResultadoClima r{"", d1, ""};
-  AgregarDescripcion({e, r}, kOscI);
+  core::ResultadoClima r{"", d1, ""};
+  core::AgregarDescripcion({e, r}, kOscI);
   EXPECT_EQ(r.Descripcion1, d1 + std::string(kOscI));
 }
 
 TEST(AgregarAridezTest, PrefijoDelanteAunqueLaPrimeraParteEsteLlena) {
-  EstadisticasEstacion e = Base();
+  core::EstadisticasEstacion e = Base();
   e.PrecipAnual = 458;
   e.TempMedia = 20;
   const std::string larga(160, 'x');
-  const ResultadoClima r = Correr(AgregarAridez, e, " h", larga);
+  const core::ResultadoClima r = Correr(core::AgregarAridez, e, " h", larga);
   EXPECT_EQ(r.FormulaClima, "BS0 h w i");
   EXPECT_EQ(r.Descripcion1, Unir({kArido, larga}));
   EXPECT_EQ(r.Descripcion2, Unir({kSeco2, kOscI}));

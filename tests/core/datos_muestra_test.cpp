@@ -31,18 +31,18 @@ TEST(DatosMuestra, EveryStationReadsWithoutFallbacks) {
         EXPECT_NE(acentos.find(c), std::string_view::npos) << "not Windows-1252";
       }
     }
-    if (!EsLineaEstacion(linea)) continue;
+    if (!core::EsLineaEstacion(linea)) continue;
     ++estaciones;
 
-    Estacion e;
-    LeerLineaEstacion(linea, e);
-    EXPECT_NE(e.NumeroEstacion, kNumeroInvalido);
+    core::Estacion e;
+    core::LeerLineaEstacion(linea, e);
+    EXPECT_NE(e.NumeroEstacion, core::kNumeroInvalido);
     EXPECT_TRUE(numeros.insert(e.NumeroEstacion).second) << "number used twice: " << e.NumeroEstacion;
     EXPECT_FALSE(e.NombreEstacion.empty());
     double sumaT = 0, sumaP = 0;
-    for (int m = 0; m < kMeses; ++m) {
-      EXPECT_NE(e.Temperaturas[m], kValorInvalido);
-      EXPECT_NE(e.Precipitaciones[m], kValorInvalido);
+    for (int m = 0; m < core::kMeses; ++m) {
+      EXPECT_NE(e.Temperaturas[m], core::kValorInvalido);
+      EXPECT_NE(e.Precipitaciones[m], core::kValorInvalido);
       EXPECT_GE(e.Precipitaciones[m], 0.0);
       sumaT += e.Temperaturas[m];
       sumaP += e.Precipitaciones[m];

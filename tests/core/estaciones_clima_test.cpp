@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "classifier/core/estadisticas.h"
+#include "classifier/core/clasificacion.h"
 #include "tests/core/textos_clima.h"
 
 namespace {
@@ -171,14 +171,14 @@ const EstacionEsperada kEstaciones[] = {
 // clang-format on
 
 TEST(EstacionesClimaTest, FormulaYDescripcionDeCadaCamino) {
-  ResultadoClima r;  // reused, as the run does
+  core::ResultadoClima r;  // reused, as the run does
   const char *formula = nullptr, *d1 = nullptr, *d2 = nullptr;
   for (const EstacionEsperada& esperada : kEstaciones) {
     SCOPED_TRACE(esperada.nombre);
-    Estacion estacion;
+    core::Estacion estacion;
     std::copy(esperada.temperaturas.begin(), esperada.temperaturas.end(), estacion.Temperaturas.begin());
     std::copy(esperada.precipitaciones.begin(), esperada.precipitaciones.end(), estacion.Precipitaciones.begin());
-    CalcularEstacion(estacion, r);
+    core::CalcularEstacion(estacion, r);
     EXPECT_EQ(r.FormulaClima, esperada.formula);
     EXPECT_EQ(r.Descripcion1, esperada.descripcion1);
     EXPECT_EQ(r.Descripcion2, esperada.descripcion2);

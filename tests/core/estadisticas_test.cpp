@@ -6,16 +6,17 @@
 #include <ostream>
 #include <string>
 
+#include "classifier/core/clasificacion.h"
 #include "classifier/core/estadisticas.h"
 #include "platform/errors.h"
 
 namespace {
 
-SerieMensual Serie(std::initializer_list<double> doce, double anual = 0) {
-  SerieMensual s{};
+core::SerieMensual Serie(std::initializer_list<double> doce, double anual = 0) {
+  core::SerieMensual s{};
   int m = 0;
   for (double v : doce) s[m++] = v;
-  s[kAnual] = anual;
+  s[core::kAnual] = anual;
   return s;
 }
 
@@ -23,7 +24,7 @@ SerieMensual Serie(std::initializer_list<double> doce, double anual = 0) {
 
 struct CasoMeses {
   const char* nombre;
-  SerieMensual meses;
+  core::SerieMensual meses;
   double suma, promedio, maximo, minimo;
   int mesMaximo, mayoresA10;
 };
@@ -33,12 +34,12 @@ class MesesTest : public testing::TestWithParam<CasoMeses> {};
 
 TEST_P(MesesTest, OperacionesMensuales) {
   const CasoMeses& c = GetParam();
-  EXPECT_EQ(SumaMeses(c.meses), c.suma);
-  EXPECT_EQ(PromedioMeses(c.meses), c.promedio);
-  EXPECT_EQ(MaximoMeses(c.meses), c.maximo);
-  EXPECT_EQ(MinimoMeses(c.meses), c.minimo);
-  EXPECT_EQ(MesDelMaximo(c.meses), c.mesMaximo);
-  EXPECT_EQ(MesesMayoresA10(c.meses), c.mayoresA10);
+  EXPECT_EQ(core::SumaMeses(c.meses), c.suma);
+  EXPECT_EQ(core::PromedioMeses(c.meses), c.promedio);
+  EXPECT_EQ(core::MaximoMeses(c.meses), c.maximo);
+  EXPECT_EQ(core::MinimoMeses(c.meses), c.minimo);
+  EXPECT_EQ(core::MesDelMaximo(c.meses), c.mesMaximo);
+  EXPECT_EQ(core::MesesMayoresA10(c.meses), c.mayoresA10);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(MesesTest, SumaFueraDelRangoDoble) {
-  const SerieMensual s = Serie({1e308, 1e308, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  EXPECT_THROW(SumaMeses(s), plat::EOverflow);
-  EXPECT_THROW(PromedioMeses(s), plat::EOverflow);
+  const core::SerieMensual s = Serie({1e308, 1e308, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_THROW(core::SumaMeses(s), plat::EOverflow);
+  EXPECT_THROW(core::PromedioMeses(s), plat::EOverflow);
 }
 
 // --- Rain regime -------------------------------------------------------------------------
@@ -76,7 +77,7 @@ class RegimenTest : public testing::TestWithParam<CasoRegimen> {};
 
 TEST_P(RegimenTest, RegimenLluvias) {
   const CasoRegimen& c = GetParam();
-  EXPECT_EQ(RegimenLluvias(static_cast<std::uint8_t>(c.mes), c.maxima, c.minima), c.regimen);
+  EXPECT_EQ(core::RegimenLluvias(static_cast<std::uint8_t>(c.mes), c.maxima, c.minima), c.regimen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabla, RegimenTest,
@@ -109,7 +110,7 @@ TEST_P(LimiteTest, LimiteAridez) {
   const CasoLimite& c = GetParam();
   double limite = -1, mitad = -1;
   std::uint8_t subtipo = 0;
-  LimiteAridez(static_cast<std::uint8_t>(c.regimen), limite, mitad, c.invernal, c.tempMedia, subtipo);
+  core::LimiteAridez(static_cast<std::uint8_t>(c.regimen), limite, mitad, c.invernal, c.tempMedia, subtipo);
   EXPECT_EQ(limite, c.limite);
   EXPECT_EQ(mitad, c.mitad);
   EXPECT_EQ(subtipo, c.subtipo);
@@ -132,30 +133,31 @@ INSTANTIATE_TEST_SUITE_P(Tabla, LimiteTest,
 TEST(LimiteTest, LimiteFueraDelRangoDoble) {
   double limite = 0, mitad = 0;
   std::uint8_t subtipo = 0;
-  EXPECT_THROW(LimiteAridez(1, limite, mitad, 0, 1.7e308, subtipo), plat::EOverflow);
+  EXPECT_THROW(core::LimiteAridez(1, limite, mitad, 0, 1.7e308, subtipo), plat::EOverflow);
 }
 
 // --- Statistics of whole stations --------------------------------------------------------
 
-Estacion Datos(std::initializer_list<double> t, std::initializer_list<double> p) {
-  Estacion e;
+core::Estacion Datos(std::initializer_list<double> t, std::initializer_list<double> p) {
+  core::Estacion e;
   e.Temperaturas = Serie(t, -777);
   e.Precipitaciones = Serie(p, -777);
   return e;
 }
 
 TEST(EstadisticasTest, EstacionCompleta) {
-  Estacion est = Datos({-4, -2, 3, 8, 13, 17, 20, 19, 14, 9, 2, -1}, {30, 20, 0, 40, 60, 80, 120, 90, 50, 40, 30, 40});
-  EstadisticasEstacion e;
+  core::Estacion est =
+      Datos({-4, -2, 3, 8, 13, 17, 20, 19, 14, 9, 2, -1}, {30, 20, 0, 40, 60, 80, 120, 90, 50, 40, 30, 40});
+  core::EstadisticasEstacion e;
   e.EsHumedo = true;
-  CalcularEstadisticas(est, e);
+  core::CalcularEstadisticas(est, e);
   EXPECT_EQ(e.TempMedia, 8.1666666666666661);  // 98 / 12
-  EXPECT_EQ(est.Temperaturas[kAnual], e.TempMedia);
+  EXPECT_EQ(est.Temperaturas[core::kAnual], e.TempMedia);
   EXPECT_EQ(e.TempMaxima, 20);
   EXPECT_EQ(e.TempMinima, -4);
   EXPECT_EQ(e.MesMasCalido, 7);
   EXPECT_EQ(e.PrecipAnual, 600);
-  EXPECT_EQ(est.Precipitaciones[kAnual], 600);
+  EXPECT_EQ(est.Precipitaciones[core::kAnual], 600);
   EXPECT_EQ(e.PrecipMaxima, 120);
   EXPECT_EQ(e.PrecipMinima, 0.01);       // the driest month has 0 ...
   EXPECT_EQ(est.Precipitaciones[2], 0);  // ... and keeps it in the array
@@ -172,10 +174,10 @@ TEST(EstadisticasTest, EstacionCompleta) {
 
 TEST(EstadisticasTest, CeroNegativoEsCeroYMaximoRepetidoTomaElUltimo) {
   // Wettest in April and May alike: May (5), so the summer comparison applies.
-  Estacion est =
+  core::Estacion est =
       Datos({10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}, {10, 10, 10, 90, 90, -0.0, 10, 10, 10, 10, 10, 10});
-  EstadisticasEstacion e;
-  CalcularEstadisticas(est, e);
+  core::EstadisticasEstacion e;
+  core::CalcularEstadisticas(est, e);
   EXPECT_EQ(e.PrecipMinima, 0.01);
   EXPECT_EQ(e.MesMasLluvioso, 5);
   EXPECT_EQ(e.Regimen, 1);
@@ -183,10 +185,10 @@ TEST(EstadisticasTest, CeroNegativoEsCeroYMaximoRepetidoTomaElUltimo) {
 
 TEST(EstadisticasTest, PorcentajeInvernalEnElFiloDe10_2) {
   // January to March 102 of 1000 mm: the double nearest 10.2, below the extended 10.2.
-  Estacion est =
+  core::Estacion est =
       Datos({20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, {34, 34, 34, 50, 100, 150, 200, 200, 100, 98, 0, 0});
-  EstadisticasEstacion e;
-  CalcularEstadisticas(est, e);
+  core::EstadisticasEstacion e;
+  core::CalcularEstadisticas(est, e);
   EXPECT_EQ(e.PrecipAnual, 1000);
   EXPECT_EQ(e.PorcentajeInvernal, 10.2);
   EXPECT_EQ(e.Regimen, 1);
@@ -196,7 +198,7 @@ TEST(EstadisticasTest, PorcentajeInvernalEnElFiloDe10_2) {
 
 struct CasoError {
   const char* nombre;
-  Estacion estacion;
+  core::Estacion estacion;
   const char* mensaje;
 };
 void PrintTo(const CasoError& c, std::ostream* os) { *os << c.nombre; }
@@ -204,10 +206,10 @@ void PrintTo(const CasoError& c, std::ostream* os) { *os << c.nombre; }
 class ErrorTest : public testing::TestWithParam<CasoError> {};
 
 TEST_P(ErrorTest, CalcularEstacionLanzaElErrorAritmetico) {
-  Estacion est = GetParam().estacion;
-  ResultadoClima r;
+  core::Estacion est = GetParam().estacion;
+  core::ResultadoClima r;
   try {
-    CalcularEstacion(est, r);
+    core::CalcularEstacion(est, r);
     FAIL() << "no error";
   } catch (const plat::EMathError& error) {
     EXPECT_STREQ(error.what(), GetParam().mensaje);

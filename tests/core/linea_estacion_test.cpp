@@ -39,7 +39,7 @@ TEST(EsLineaEstacion, SkipsCommentsEmptyAndBlankLines) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.linea);
-    EXPECT_EQ(EsLineaEstacion(c.linea), c.estacion);
+    EXPECT_EQ(core::EsLineaEstacion(c.linea), c.estacion);
   }
 }
 
@@ -92,7 +92,7 @@ TEST(ConvertirNumeroEstacion, Grammar) {
   for (const auto& c : casos) {
     SCOPED_TRACE("campo \"" + c.campo + "\"");
     std::int32_t valor = 12345;
-    ASSERT_EQ(ConvertirNumeroEstacion(c.campo, valor), c.convierte);
+    ASSERT_EQ(core::ConvertirNumeroEstacion(c.campo, valor), c.convierte);
     if (c.convierte) {
       EXPECT_EQ(valor, c.valor);
     }
@@ -158,11 +158,11 @@ void VerificarTablaValores() {
     double valor = 12345;
     switch (c.resultado) {
       case Resultado::Convierte:
-        ASSERT_TRUE(ConvertirValor(c.campo, valor));
+        ASSERT_TRUE(core::ConvertirValor(c.campo, valor));
         EXPECT_EQ(valor, c.valor);
         break;
-      case Resultado::NoConvierte: EXPECT_FALSE(ConvertirValor(c.campo, valor)); break;
-      case Resultado::Desborda: EXPECT_THROW(ConvertirValor(c.campo, valor), plat::EOverflow); break;
+      case Resultado::NoConvierte: EXPECT_FALSE(core::ConvertirValor(c.campo, valor)); break;
+      case Resultado::Desborda: EXPECT_THROW(core::ConvertirValor(c.campo, valor), plat::EOverflow); break;
     }
   }
 }
@@ -193,7 +193,7 @@ TEST(ConvertirValor, AgreesWithFullExtendedConversion) {
     if (azar() % 3 == 0) texto += 'e', texto += std::to_string(static_cast<int>(azar() % 61) - 30);
     const double esperado = static_cast<double>(strtold_l(texto.c_str(), nullptr, c));
     double valor = 0;
-    ASSERT_TRUE(ConvertirValor(texto, valor)) << texto;
+    ASSERT_TRUE(core::ConvertirValor(texto, valor)) << texto;
     ASSERT_EQ(std::bit_cast<std::uint64_t>(valor), std::bit_cast<std::uint64_t>(esperado)) << texto;
   }
   freelocale(c);
@@ -267,7 +267,7 @@ std::vector<double> Mas(std::vector<double> a, const std::vector<double>& b) {
 constexpr std::string_view kNombreConComas = " Mérida, Yucatán, México"_w;
 
 TEST(LeerLineaEstacion, SplitsFields) {
-  const std::vector<double> invalidos(24, kValorInvalido);
+  const std::vector<double> invalidos(24, core::kValorInvalido);
   const std::string nombreAcentos(kNombreConComas);
   struct Caso {
     const char* caso;
@@ -278,27 +278,27 @@ TEST(LeerLineaEstacion, SplitsFields) {
   } casos[] = {
       {"complete line", "76679," + Campos(1, 24) + "Tacubaya", 76679, Valores(1, 24), "Tacubaya"},
       {"24 commas: December empty, name after the 24th", "42," + Campos(1, 23) + "Tacubaya", 42,
-       Mas(Valores(1, 23), {kValorInvalido}), "Tacubaya"},
-      {"no comma: all fallbacks, whole line as name", "Tacubaya sin datos", kNumeroInvalido, invalidos,
+       Mas(Valores(1, 23), {core::kValorInvalido}), "Tacubaya"},
+      {"no comma: all fallbacks, whole line as name", "Tacubaya sin datos", core::kNumeroInvalido, invalidos,
        "Tacubaya sin datos"},
       {"name holding commas, untrimmed", "42," + Campos(1, 24) + nombreAcentos, 42, Valores(1, 24), nombreAcentos},
       {"empty name", "42," + Campos(1, 24), 42, Valores(1, 24), ""},
       {"decimal comma shifts every later field", "42,12,5," + Campos(2, 24) + "X", 42, Mas({12, 5}, Valores(2, 23)),
        "24,X"},
-      {"empty fields", std::string(25, ','), kNumeroInvalido, invalidos, ""},
-      {"blank after a value, bad number", "42 ,1 ," + Campos(2, 24) + "X", kNumeroInvalido,
-       Mas({kValorInvalido}, Valores(2, 24)), "X"},
+      {"empty fields", std::string(25, ','), core::kNumeroInvalido, invalidos, ""},
+      {"blank after a value, bad number", "42 ,1 ," + Campos(2, 24) + "X", core::kNumeroInvalido,
+       Mas({core::kValorInvalido}, Valores(2, 24)), "X"},
       {"NUL bytes in a field and in the name", "42,1\0,"s + Campos(2, 24) + "a\0b"s, 42,
-       Mas({kValorInvalido}, Valores(2, 24)), "a\0b"s},
+       Mas({core::kValorInvalido}, Valores(2, 24)), "a\0b"s},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
-    Estacion e;
+    core::Estacion e;
     e.NombreEstacion = "anterior";
-    LeerLineaEstacion(c.linea, e);
+    core::LeerLineaEstacion(c.linea, e);
     EXPECT_EQ(e.NumeroEstacion, c.numero);
     ASSERT_EQ(c.valores.size(), 24u);
-    for (int m = 0; m < kMeses; ++m) {
+    for (int m = 0; m < core::kMeses; ++m) {
       SCOPED_TRACE("month " + std::to_string(m + 1));
       EXPECT_EQ(e.Temperaturas[m], c.valores[m]);
       EXPECT_EQ(e.Precipitaciones[m], c.valores[12 + m]);
@@ -308,8 +308,8 @@ TEST(LeerLineaEstacion, SplitsFields) {
 }
 
 TEST(LeerLineaEstacion, ValueBeyondDoubleRangeRaisesOverflow) {
-  Estacion e;
-  EXPECT_THROW(LeerLineaEstacion("42,1," + Campos(2, 11) + "1e309," + Campos(13, 24) + "X", e), plat::EOverflow);
+  core::Estacion e;
+  EXPECT_THROW(core::LeerLineaEstacion("42,1," + Campos(2, 11) + "1e309," + Campos(13, 24) + "X", e), plat::EOverflow);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ constexpr std::string_view kMerida = "Mérida"_w;
 constexpr std::string_view kA = "á"_w;
 constexpr std::string_view kEnie = "ñ"_w;
 
-Estacion Con(std::int32_t numero, std::string nombre) {
-  Estacion e;
+core::Estacion Con(std::int32_t numero, std::string nombre) {
+  core::Estacion e;
   e.NumeroEstacion = numero;
   e.NombreEstacion = std::move(nombre);
   return e;
@@ -29,8 +29,8 @@ Estacion Con(std::int32_t numero, std::string nombre) {
 TEST(LineaResultado, ByteForByte) {
   struct Caso {
     const char* caso;
-    Estacion estacion;
-    ResultadoClima resultado;
+    core::Estacion estacion;
+    core::ResultadoClima resultado;
     std::string linea;
   } casos[] = {
       {"number that did not convert",
@@ -49,11 +49,11 @@ TEST(LineaResultado, ByteForByte) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
-    const std::string linea = LineaResultado(c.estacion, c.resultado);
+    const std::string linea = core::LineaResultado(c.estacion, c.resultado);
     EXPECT_EQ(linea, c.linea);
 
     // The list line differs only in its 13th character while the number fits its field.
-    const std::string lista = LineaLista(c.estacion, c.resultado);
+    const std::string lista = core::LineaLista(c.estacion, c.resultado);
     std::string esperada = c.linea;
     const std::size_t estrella = std::string_view(c.linea).find('*');
     esperada[estrella - 1] = '*';
@@ -61,21 +61,32 @@ TEST(LineaResultado, ByteForByte) {
     if (c.estacion.NumeroEstacion >= -9999999 && c.estacion.NumeroEstacion <= 99999999) {
       EXPECT_EQ(estrella - 1, 12u);
     }
+
+    // Cut to a limit: the line's start and the whole line's length.
+    for (const std::size_t maximo : {std::size_t{0}, std::size_t{5}, std::size_t{13}, std::size_t{15}, lista.size() - 1,
+                                     lista.size(), std::string::npos}) {
+      std::string cortada = "|";
+      EXPECT_EQ(core::AgregarLineaLista(cortada, c.estacion, c.resultado, maximo), lista.size()) << maximo;
+      EXPECT_TRUE(cortada.starts_with("|")) << maximo;
+      EXPECT_EQ(cortada.substr(1), lista.substr(0, maximo)) << maximo;
+    }
   }
 }
 
 TEST(LineaResultado, AppendsToWhatTheBufferHolds) {
   std::string buffer = "previo|";
-  AgregarLineaResultado(buffer, Con(7, "N"), {"F", "D1", "D2"});
+  core::AgregarLineaResultado(buffer, Con(7, "N"), {"F", "D1", "D2"});
   EXPECT_EQ(buffer, "previo|       7     *F*D1*D2 * N");
+  core::AgregarLineaLista(buffer, Con(-123456789, "M"), {"G", "", "H"});
+  EXPECT_EQ(buffer, "previo|       7     *F*D1*D2 * N-123456789    **G**H * M");
 }
 
 TEST(LineaResultadoHtml, EscapesMarkupOnly) {
-  const Estacion e = Con(42, "<script>alert(1)</script> & " + std::string(kMerida));
-  const ResultadoClima r{"Cb ", "P/T > 55.3", ""};
-  EXPECT_EQ(LineaResultadoHtml(e, r),
+  const core::Estacion e = Con(42, "<script>alert(1)</script> & " + std::string(kMerida));
+  const core::ResultadoClima r{"Cb ", "P/T > 55.3", ""};
+  EXPECT_EQ(core::LineaResultadoHtml(e, r),
             "      42     *Cb *P/T &gt; 55.3* * &lt;script&gt;alert(1)&lt;/script&gt; &amp; " + std::string(kMerida));
-  EXPECT_EQ(LineaResultado(e, r),
+  EXPECT_EQ(core::LineaResultado(e, r),
             "      42     *Cb *P/T > 55.3* * <script>alert(1)</script> & " + std::string(kMerida));
 }
 
@@ -115,7 +126,7 @@ TEST(LineaPagina, EscapesOnlyWhereNeeded) {
   for (const auto& [nombre, linea, pagina] : casos) {
     SCOPED_TRACE(nombre);
     std::string escapada = "previo";
-    const std::string_view vista = LineaPagina(linea, escapada);
+    const std::string_view vista = core::LineaPagina(linea, escapada);
     EXPECT_TRUE(vista == pagina);
     if (linea == pagina) {
       EXPECT_EQ(vista.data(), linea.data()) << "copied";
@@ -133,21 +144,21 @@ TEST(LineaPagina, SeesAMarkAtEveryPosition) {
         std::string linea(largo, 'a');
         linea[i] = marca;
         const std::string esperada = std::string(i, 'a') + entidad + std::string(largo - i - 1, 'a');
-        ASSERT_EQ(LineaPagina(linea, escapada), esperada) << largo << " " << i;
+        ASSERT_EQ(core::LineaPagina(linea, escapada), esperada) << largo << " " << i;
       }
 }
 
 // ---------------------------------------------------------------- fixed page lines
 
 TEST(LineasPagina, HeadAndPreamble) {
-  const auto cabecera = CabeceraPagina();
+  const auto cabecera = core::CabeceraPagina();
   ASSERT_EQ(cabecera.size(), 14u);
   EXPECT_EQ(cabecera.front(), "<html>");
   EXPECT_EQ(cabecera[11], "<a href=\"instal.htm\">Instalaci\xF3n</a> ||");  // "ó" as one byte
   EXPECT_EQ(cabecera[12], "<a href=\"resul1.htm\">Resultados</a> || ");
   EXPECT_EQ(cabecera.back(), "<a target=\"_self\" href=\"tip.htm\">Tips</a> ||</font></p>");
 
-  const auto preambulo = PreambuloResultados();
+  const auto preambulo = core::PreambuloResultados();
   ASSERT_EQ(preambulo.size(), 5u);
   EXPECT_EQ(preambulo[1], "Los resultados se muestran en un archivo tipo texto ");
   EXPECT_EQ(preambulo[3], "Resultados del climogramas en <a href=\"resul2.htm\">resul2.htm</a>");
@@ -171,7 +182,7 @@ TEST(LineasPagina, TailLinesArePaddedTo61Bytes) {
       {"</body>", 54},
       {"</html>", 54},
   };
-  const auto cola = ColaPagina();
+  const auto cola = core::ColaPagina();
   ASSERT_EQ(cola.size(), std::size(esperadas));
   for (std::size_t i = 0; i < cola.size(); ++i) {
     SCOPED_TRACE("tail line " + std::to_string(i + 1));
@@ -181,7 +192,7 @@ TEST(LineasPagina, TailLinesArePaddedTo61Bytes) {
 }
 
 TEST(LineaFinal, JoinsDateAndTime) {
-  EXPECT_EQ(LineaFinal("09/11/2021", "10:02:39"), "Fecha y Hora de proceso: 09/11/2021 10:02:39");
+  EXPECT_EQ(core::LineaFinal("09/11/2021", "10:02:39"), "Fecha y Hora de proceso: 09/11/2021 10:02:39");
 }
 
 // ---------------------------------------------------------------- progress
@@ -196,21 +207,21 @@ TEST(PorcentajeAvance, QuotientRoundedBeforeTheProduct) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::to_string(c.linea) + " of " + std::to_string(c.total));
-    EXPECT_EQ(PorcentajeAvance(c.linea, c.total), c.porcentaje);
+    EXPECT_EQ(core::PorcentajeAvance(c.linea, c.total), c.porcentaje);
   }
 }
 
 TEST(PorcentajeAvance, LastLineShowsHundred) {
   for (std::int32_t total = 1; total <= 100000; ++total)
-    ASSERT_EQ(PorcentajeAvance(total, total), 100) << total << " lines";
+    ASSERT_EQ(core::PorcentajeAvance(total, total), 100) << total << " lines";
 }
 
 TEST(PorcentajeAvance, ZeroTotalRaises) {
-  EXPECT_THROW(PorcentajeAvance(1, 0), plat::EZeroDivide);
-  EXPECT_THROW(PorcentajeAvance(0, 0), plat::EInvalidOp);
+  EXPECT_THROW(core::PorcentajeAvance(1, 0), plat::EZeroDivide);
+  EXPECT_THROW(core::PorcentajeAvance(0, 0), plat::EInvalidOp);
 }
 
-TEST(TextoAvance, LabelText) { EXPECT_EQ(TextoAvance(53, 52), "Linea= 53  Avance= 52 %"); }
+TEST(TextoAvance, LabelText) { EXPECT_EQ(core::TextoAvance(53, 52), "Linea= 53  Avance= 52 %"); }
 
 // Files of more than 2^31 station lines: the counts and the label stay true.
 TEST(Avance, CountsBeyond32Bits) {
@@ -224,10 +235,10 @@ TEST(Avance, CountsBeyond32Bits) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::to_string(c.linea) + " of " + std::to_string(c.total));
-    EXPECT_EQ(PorcentajeAvance(c.linea, c.total), c.porcentaje);
+    EXPECT_EQ(core::PorcentajeAvance(c.linea, c.total), c.porcentaje);
   }
-  EXPECT_EQ(TextoAvance(3000000000, 69), "Linea= 3000000000  Avance= 69 %");
-  EXPECT_EQ(TextoAvance(std::int64_t{1} << 40, 100), "Linea= 1099511627776  Avance= 100 %");
+  EXPECT_EQ(core::TextoAvance(3000000000, 69), "Linea= 3000000000  Avance= 69 %");
+  EXPECT_EQ(core::TextoAvance(std::int64_t{1} << 40, 100), "Linea= 1099511627776  Avance= 100 %");
 }
 
 // ---------------------------------------------------------------- climogram texts
@@ -244,12 +255,12 @@ TEST(TextosClimograma, TitleBaseNameAndLink) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.base);
-    EXPECT_EQ(NombreBaseClimograma(c.numero), c.base);
-    EXPECT_EQ(TituloClimograma1(Con(c.numero, "Tacubaya")), c.titulo1);
+    EXPECT_EQ(core::NombreBaseClimograma(c.numero), c.base);
+    EXPECT_EQ(core::TituloClimograma1(Con(c.numero, "Tacubaya")), c.titulo1);
   }
-  EXPECT_EQ(TituloClimograma1(Con(7, "")), "CLIMOGRAMA  *        7    *  ");
-  EXPECT_EQ(TituloClimograma2("Cb  (w1)(w)"), "formula climatica: Cb  (w1)(w)");
-  EXPECT_EQ(LineaEnlaceClimograma(-5),
+  EXPECT_EQ(core::TituloClimograma1(Con(7, "")), "CLIMOGRAMA  *        7    *  ");
+  EXPECT_EQ(core::TituloClimograma2("Cb  (w1)(w)"), "formula climatica: Cb  (w1)(w)");
+  EXPECT_EQ(core::LineaEnlaceClimograma(-5),
             "<a href=\"clgr-5.jpg\"><img border=\"0\" src=\"clgr-5.jpg\" width=\"499\" height=\"387\"></a>");
 }
 
