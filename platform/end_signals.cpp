@@ -39,4 +39,10 @@ int CatchEndSignals() {
 
 bool EndRequested() noexcept { return g_finPedido != 0; }
 
+const char* EEndRequested::what() const noexcept { return "End requested"; }
+
+void StopIfEndRequested() {
+  if (EndRequested()) throw EEndRequested();
+}
+
 }  // namespace plat
