@@ -46,6 +46,11 @@ locale_t LocaleC() {
   return c;
 }
 
+// Where the exponent stops growing: far beyond any decimal scale a line can hold (its
+// length), so a saturated exponent plus the scale never falls back into the quick way's
+// range, and both sums stay far inside 64 bits.
+constexpr std::int64_t kTopeExponente = std::int64_t{1} << 56;
+
 // Powers of ten exact in extended precision: 5^27 still fits a 64-bit significand.
 constexpr int kMaxPotencia = 27;
 constexpr auto kPotencias10 = [] {
@@ -141,14 +146,14 @@ bool ConvertirValor(std::string_view campo, double& valor) {
   }
   const bool hayMantisa = i > inicioMantisa;  // digits or a point
   bool hayExponente = false;
-  int exponente = 0;
+  std::int64_t exponente = 0;
   if (i < n && (campo[i] == 'e' || campo[i] == 'E')) {
     ++i;
     bool expNegativo = false;
     if (i < n && (campo[i] == '+' || campo[i] == '-')) expNegativo = campo[i++] == '-';
     const std::size_t inicioExp = i;
     for (; i < n && EsDigito(campo[i]); ++i)
-      if (exponente < 100000) exponente = exponente * 10 + (campo[i] - '0');
+      if (exponente < kTopeExponente) exponente = exponente * 10 + (campo[i] - '0');
     if (i == inicioExp) return false;
     if (expNegativo) exponente = -exponente;
     hayExponente = true;

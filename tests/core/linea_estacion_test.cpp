@@ -199,6 +199,48 @@ TEST(ConvertirValor, AgreesWithFullExtendedConversion) {
   freelocale(c);
 }
 
+// Exponents far beyond the double range, against leading or trailing zeros that move the
+// decimal scale back: the quick way must not take a sum that lost the exponent's size.
+// Each field must give what the full conversion of its whole text gives.
+TEST(ConvertirValor, HugeExponentsAgreeWithFullConversion) {
+  const std::string ceros(99990, '0');
+  const std::string nueves(30, '9');
+  const struct {
+    const char* nombre;
+    std::string campo;
+  } casos[] = {
+      {"tiny mantissa, huge exponent: overflow", "0." + ceros + "1e100000000"},
+      {"huge mantissa, huge negative exponent: zero", "1" + ceros + "e-100000000"},
+      {"leading zeros cancelled exactly", "0." + ceros + "1e99991"},
+      {"trailing zeros cancelled exactly", "1" + ceros + "e-99990"},
+      {"thirty-digit exponent", "0." + ceros + "1e" + nueves},
+      {"thirty-digit negative exponent", "1" + ceros + "e-" + nueves},
+      {"exponent of 10^18", "1e1000000000000000000"},
+      {"exponent just past the double range", "0." + ceros + "1e100300"},
+      {"zero with a huge exponent", "0.000e" + nueves},
+      {"negative, huge exponent", "-0." + ceros + "1e100000000"},
+  };
+  const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+  ASSERT_NE(c, static_cast<locale_t>(0));
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    // Beyond the extended range, or beyond the double range when stored.
+    const double completo = static_cast<double>(strtold_l(caso.campo.c_str(), nullptr, c));
+    double valor = 12345;
+    if (std::isinf(completo)) {
+      EXPECT_THROW(core::ConvertirValor(caso.campo, valor), plat::EOverflow);
+    } else {
+      ASSERT_TRUE(core::ConvertirValor(caso.campo, valor));
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(valor), std::bit_cast<std::uint64_t>(completo));
+    }
+  }
+  freelocale(c);
+  double valor = 0;
+  EXPECT_THROW(core::ConvertirValor(casos[0].campo, valor), plat::EOverflow) << "the full conversion must overflow";
+  ASSERT_TRUE(core::ConvertirValor(casos[1].campo, valor));
+  EXPECT_EQ(valor, 0.0);
+}
+
 // The window library sets the process locale from the environment; a locale whose
 // decimal separator is a comma must not change how the station file reads. When no
 // such locale is installed one is generated into a temporary folder (LOCPATH).
