@@ -1,7 +1,7 @@
 // Any bytes as a station file: every station line must end as a result line (with its
 // page, list and climogram texts) or as one of the three arithmetic errors; anything else
 // (a crash, undefined behaviour, another exception, a line that lost its name) is a finding.
-#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,31 +16,34 @@
 
 namespace {
 
-constexpr const char* kArchivo = "datos1.txt";
+// The station file lives in memory and is read through its /proc name: the fuzzer touches
+// no folder, so it leaves nothing behind and takes the paths it is given as they are.
+int g_archivo = -1;
+std::string g_nombre;
 
 void Escribir(const std::uint8_t* data, std::size_t size) {
-  const int fd = ::open(kArchivo, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) std::abort();
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
+  if (::ftruncate(g_archivo, 0) != 0) std::abort();
+  for (off_t donde = 0; size > 0;) {
+    const ssize_t n = ::pwrite(g_archivo, data, size, donde);
     if (n <= 0) std::abort();
     data += n;
+    donde += n;
     size -= static_cast<std::size_t>(n);
   }
-  ::close(fd);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char plantilla[] = "/tmp/fuzz_estacionesXXXXXX";
-  if (::mkdtemp(plantilla) == nullptr || ::chdir(plantilla) != 0) std::abort();
+  g_archivo = ::memfd_create("datos1.txt", MFD_CLOEXEC);
+  if (g_archivo < 0) std::abort();
+  g_nombre = "/proc/self/fd/" + std::to_string(g_archivo);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Escribir(data, size);
-  plat::TextReader lector(kArchivo);
+  plat::TextReader lector(g_nombre);
   std::string linea, salida;
   core::Estacion estacion;
   core::ResultadoClima resultado;

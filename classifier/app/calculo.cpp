@@ -62,13 +62,16 @@ std::int64_t AvanceMostrado(std::int64_t NumeroLinea, std::int64_t TotalLineas) 
 
 // One run from the counting pass to the finished outputs. It owns the run's state, and
 // its members stand for the routines that share it. If an error or an end signal ends
-// the run, the writers' destructors flush and close every output written so far.
+// the run, the writers' destructors flush and close every output written so far; an end
+// signal during the count (or a picture's decode) throws plat::EEndRequested, which
+// nobody is shown.
 class Corrida {
  public:
   explicit Corrida(TForm1& form) : form_(form) {}
 
   void Ejecutar() {
     ContarLineas();
+    plat::StopIfEndRequested();  // the last moment at which every output is still as it was
     resul2_ = plat::TextWriter(kResul2Htm);
     EscribirLineas(resul2_, core::CabeceraPagina());
     resul1Htm_ = plat::TextWriter(kResul1Htm);
@@ -87,11 +90,14 @@ class Corrida {
   }
 
  private:
+  // An end signal stops the count at once: no output has been touched yet, so the program
+  // ends with the previous run's files whole.
   void ContarLineas() {
     TotalLineas_ = 0;
     plat::TextReader datos(kArchivoDatos);
     datos.ReadLine(linea_);  // header
     while (!datos.Eof()) {
+      plat::StopIfEndRequested();
       datos.ReadLine(linea_);
       if (core::EsLineaEstacion(linea_)) ++TotalLineas_;
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/cp1252.h"
+#include "platform/end_signals.h"
 #include "platform/errors.h"
 
 namespace {
@@ -52,5 +53,11 @@ void ShowMessage(std::string_view mensajeW1252) {
 }
 
 void MostrarErrorPredeterminado(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const plat::EEndRequested&) {
+    return;  // no error: the program is closing as an end signal asked
+  } catch (...) {
+  }
   CajaError(TextoQt(plat::ErrorBoxText(plat::ExceptionMessage(std::move(error)))));
 }

@@ -22,7 +22,8 @@ void ShowMessage(std::string_view mensajeW1252);
 
 // The default error box for an error that escaped a handler: error icon, the
 // application title as caption, the error's message (plat::ExceptionMessage) with a full
-// stop appended when its last character sorts after ".".
+// stop appended when its last character sorts after ".". plat::EEndRequested is no error:
+// it shows nothing.
 void MostrarErrorPredeterminado(std::exception_ptr error);
 
 // What puts the error box on the screen, given its finished text. Tests replace it to

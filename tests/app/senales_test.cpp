@@ -70,6 +70,7 @@ class Proceso {
     return !terminado_;
   }
   void Senal(int senal) const { ::kill(pid_, senal); }
+  pid_t Pid() const { return pid_; }
   // The exit code, or -1 when the process did not exit by itself within `espera`.
   int Codigo(std::chrono::milliseconds espera) {
     const auto limite = std::chrono::steady_clock::now() + espera;
@@ -154,6 +155,52 @@ TEST_P(SenalesPluvarc, RunStopsAfterItsStationWithEveryOutputClosed) {
   EXPECT_EQ(csv, txt);
   EXPECT_EQ(resul1Htm.size(), core::CabeceraPagina().size() + core::PreambuloResultados().size() + estaciones);
   EXPECT_FALSE(fs::exists(Trabajo() / ("clgr" + std::to_string(estaciones) + ".bmp")));
+}
+
+// Where the process reads `archivo`: the offset of its open descriptor, or -1 while it
+// has none open.
+long long PosicionDeLectura(pid_t pid, const fs::path& archivo) {
+  const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  for (const auto& fd : fs::directory_iterator(fds, error)) {
+    if (fs::read_symlink(fd.path(), error) != archivo) continue;
+    std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" + fd.path().filename().string());
+    for (std::string linea; std::getline(info, linea);)
+      if (linea.starts_with("pos:")) return std::stoll(linea.substr(4));
+  }
+  return -1;
+}
+
+// Signalled while the run counts a long station file: the program ends before it opens
+// any output, so the previous run's files stay whole, and it ends without reading on.
+TEST_P(SenalesPluvarc, SignalWhileCountingLeavesEveryOutputAsItWas) {
+  const fs::path datos = Datos() / "datos1.txt";
+  {
+    std::ofstream archivo(datos, std::ios::binary);
+    archivo << "cabecera\r\n";
+    const std::string bloque = [] {
+      std::string b;
+      for (int i = 0; i < 100000; ++i) b += "/\r\n";
+      return b;
+    }();
+    for (int i = 0; i < 300; ++i) archivo << bloque;  // 30 million lines
+  }
+  const long long tamano = static_cast<long long>(fs::file_size(datos));
+  const fs::path salidas[] = {Trabajo() / "resul1.htm", Trabajo() / "resul2.htm", Datos() / "resul1.txt",
+                              Datos() / "resul1.csv"};
+  for (const fs::path& salida : salidas) pruebas::WriteFile(salida, "previous run of " + salida.string() + "\r\n");
+
+  Proceso pluvarc(PLUVARC_CONDUCIDO, {}, Trabajo(), UnidadC());
+  Proceso& p = pluvarc;
+  long long leido = -1;
+  ASSERT_TRUE(EsperarQue([&] { return (leido = PosicionDeLectura(p.Pid(), datos)) > 0 || !p.Vive(); }, 60s));
+  ASSERT_TRUE(pluvarc.Vive());
+  pluvarc.Senal(GetParam());
+  ASSERT_LT(leido, tamano) << "the count had ended before the signal";
+  EXPECT_EQ(pluvarc.Codigo(20s), 0);
+  for (const fs::path& salida : salidas)
+    EXPECT_EQ(pruebas::ReadFile(salida), "previous run of " + salida.string() + "\r\n");
+  EXPECT_FALSE(fs::exists(Trabajo() / "clgr1.jpg"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Senales, SenalesPluvarc, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& info) {
