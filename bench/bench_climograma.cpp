@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "classifier/app/crear_climograma.h"
 #include "classifier/app/tchart.h"
@@ -106,6 +108,9 @@ int main(int argc, char** argv) {
     std::filesystem::copy_file(std::filesystem::path(QUARVEL_SUPPLIED_DIR) / name,
                                std::filesystem::path(carpeta) / name);
   }
+  // A picture is kept decoded only once its file has been still for a moment: as in real
+  // use, where the pictures were installed long before.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const auto inicio = std::filesystem::current_path();
   std::filesystem::current_path(carpeta);
   {

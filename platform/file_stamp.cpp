@@ -1,15 +1,32 @@
 #include "platform/file_stamp.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include "platform/windows_paths.h"
 
 namespace plat {
+namespace {
+
+// Several ticks of the coarsest kernel clock (100 Hz) and a little clock adjustment.
+constexpr std::int64_t kStillNs = 100'000'000;
+
+std::int64_t Ns(const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+}  // namespace
 
 std::optional<FileStamp> StampOf(std::string_view windowsName) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);  // before the stat: a change after it is later still
   struct stat st {};
   if (::stat(HostPath(windowsName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileStamp{st.st_dev, st.st_ino, st.st_size, std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
+  const std::int64_t changed = Ns(st.st_ctim);
+  return FileStamp{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), changed, changed < Ns(now) - kStillNs};
+}
+
+bool StillTheSame(const FileStamp& read, const std::optional<FileStamp>& now) {
+  return read.settled && now && now->device == read.device && now->inode == read.inode && now->size == read.size &&
+         now->modifiedNs == read.modifiedNs && now->changedNs == read.changedNs;
 }
 
 }  // namespace plat

@@ -7,18 +7,28 @@
 
 namespace plat {
 
-// A file's device, inode, size and modification time in ns: a rewrite, a replacement or a
-// touch gives another stamp.
+// A file's device, inode, size, modification time and change time in ns: a rewrite, a
+// replacement or a touch gives another stamp. No program can set the change time, so a
+// rewrite that puts the old modification time back changes the stamp all the same.
 struct FileStamp {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::int64_t size = 0;
   std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;
+  // The kernel stamps a change with a clock of coarse ticks, so a second change within the
+  // tick of the first can leave every field as it was. A stamp taken once the file had
+  // been still for several ticks is settled: any later change shows in it.
+  bool settled = false;
   bool operator==(const FileStamp&) const = default;
 };
 
 // The stamp of the plain file `windowsName` names (links followed); none for a folder, a
-// device, a pipe or a missing file.
+// device, a pipe or a missing file. Take it before reading the file.
 std::optional<FileStamp> StampOf(std::string_view windowsName);
+
+// Whether what was read from a file after `read` was taken is still its content when its
+// stamp is `now`: only for a settled stamp that the file still has.
+bool StillTheSame(const FileStamp& read, const std::optional<FileStamp>& now);
 
 }  // namespace plat

@@ -267,7 +267,8 @@ void TChart::LoadBackImage(std::string_view windowsName) {
   // A file that has changed since it was decoded is read again.
   const std::optional<plat::FileStamp> stamp = plat::StampOf(windowsName);
   for (const auto& picture : loaded_) {
-    if (picture->windowsName == windowsName && stamp && picture->stamp == stamp && picture->Sirve(area)) {
+    if (picture->windowsName == windowsName && picture->stamp && plat::StillTheSame(*picture->stamp, stamp) &&
+        picture->Sirve(area)) {
       back_ = picture;
       Changed();
       return;

@@ -56,10 +56,10 @@ class TChart : public QWidget {
 
   // Loads the background picture from a JPEG file (Windows name), decoded at the
   // smallest scale that covers the plot area (laid out for the current client area). A
-  // file loaded before and unchanged since is not decoded again. On failure the picture
-  // held so far stays: EFOpenError(name) when the file cannot be opened or read,
-  // EJpegError when it is not a usable JPEG or needs more than the decoder's memory
-  // budget.
+  // file loaded before and surely unchanged since (plat::StillTheSame) is not read again.
+  // On failure the picture held so far stays: EFOpenError(name) when the file cannot be
+  // opened or read, EJpegError when it is not a usable JPEG or needs more than the
+  // decoder's memory budget.
   void LoadBackImage(std::string_view windowsName);
 
   // The title's lines (Windows-1252); the design title is "CLIMOGRAMA".

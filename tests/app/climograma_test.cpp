@@ -1,13 +1,17 @@
 // The station's climogram through the chart: its JPEG file, its title, its link line,
 // its background pictures and its failures, on the offscreen platform.
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -16,6 +20,7 @@
 #include "classifier/app/tchart.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "platform/file_stamp.h"
 #include "platform/jpeg.h"
 #include "platform/random.h"
 #include "tests/app/climograma_fixture.h"
@@ -403,25 +408,73 @@ TEST_F(Climograma, ForgedHugeHeaderIsRefusedAndKeepsThePicture) {
   }
 }
 
-// A picture loaded before and unchanged since (same file, size and time) is not decoded
-// again: damaging its bytes in place without changing those goes unnoticed.
-TEST_F(Climograma, UnchangedPictureIsNotDecodedAgain) {
+// Opens of a file, seen by the kernel: a picture taken from the cache is not even opened.
+class AperturasDe {
+ public:
+  explicit AperturasDe(const std::filesystem::path& archivo) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(::inotify_add_watch(fd_, archivo.c_str(), IN_OPEN), 0);
+  }
+  ~AperturasDe() { ::close(fd_); }
+  // Whether the file was opened since the last call.
+  bool Abierto() {
+    alignas(inotify_event) char buf[4096];
+    bool alguna = false;
+    while (::read(fd_, buf, sizeof buf) > 0) alguna = true;
+    return alguna;
+  }
+
+ private:
+  int fd_;
+};
+
+// Until the file has been still long enough that any change of it shows in its stamp.
+void EsperarQuieto(const std::string& nombre) {
+  for (int i = 0; i < 500; ++i) {
+    if (const auto stamp = plat::StampOf(nombre); stamp && stamp->settled) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  FAIL() << nombre << " never settled";
+}
+
+// Rewrites the file's first bytes in place and puts its access and modification times back.
+void DanarConservandoTiempos(const std::filesystem::path& archivo) {
+  struct stat st {};
+  ASSERT_EQ(::stat(archivo.c_str(), &st), 0);
+  {
+    std::fstream f(archivo, std::ios::in | std::ios::out | std::ios::binary);
+    f << "no es una imagen";
+  }
+  const timespec tiempos[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, archivo.c_str(), tiempos, 0), 0);
+}
+
+// A picture loaded before and unchanged since is taken from the cache without opening its
+// file; one whose bytes were rewritten in place with its times put back is read again.
+TEST_F(Climograma, UnchangedPictureIsNotReadAgainButARewriteIsSeen) {
   CopiarFondos();
+  EsperarQuieto("pa1.jpg");
   Crear(EstacionDePrueba(8, true));  // pa1.jpg
   const QImage antes = chart_->Picture().copy();
   Sorteo(11);
   Crear(EstacionDePrueba(8, true));  // pa2.jpg
-  struct stat st {};
-  ASSERT_EQ(::stat((Root() / "pa1.jpg").c_str(), &st), 0);
-  {
-    std::fstream f(Root() / "pa1.jpg", std::ios::in | std::ios::out | std::ios::binary);
-    f << "no es una imagen";
-  }
-  const timespec tiempos[2] = {st.st_atim, st.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, (Root() / "pa1.jpg").c_str(), tiempos, 0), 0);
+  AperturasDe aperturas(Root() / "pa1.jpg");
   Sorteo(5);
   Crear(EstacionDePrueba(8, true));
   EXPECT_TRUE(chart_->Picture() == antes);
+  EXPECT_FALSE(aperturas.Abierto()) << "decoded again";
+
+  DanarConservandoTiempos(Root() / "pa1.jpg");
+  EXPECT_THROW(Crear(EstacionDePrueba(8, true)), plat::EJpegError);
+  EXPECT_TRUE(aperturas.Abierto());
+}
+
+// A picture that changes within the kernel's clock tick of its load can keep every field of
+// its stamp: it is not taken from the cache until it has been still for a while.
+TEST_F(Climograma, PictureChangedRightAfterItsLoadIsReadAgain) {
+  CopiarFondos();
+  Crear(EstacionDePrueba(8, true));  // pa1.jpg, just copied
+  DanarConservandoTiempos(Root() / "pa1.jpg");
+  EXPECT_THROW(Crear(EstacionDePrueba(8, true)), plat::EJpegError);
 }
 
 }  // namespace
