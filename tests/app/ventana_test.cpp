@@ -96,7 +96,34 @@ const EstacionFixture kHex{31,
                            {60, 45, 35, 20, 8, 2, 1, 3, 15, 40, 55, 70},
                            "Costa, con coma"};
 
-class VentanaClasificador : public VentanaFixture {};
+class VentanaClasificador : public VentanaFixture {
+ protected:
+  // A recording xdg-open first on PATH; returns the file where each call leaves its
+  // current folder and its arguments, one a line.
+  fs::path GrabarXdgOpen() {
+    const fs::path bin = Root() / "bin";
+    const fs::path registro = Root() / "xdg-open.log";
+    fs::create_directories(bin);
+    fs::remove(registro);
+    WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"" + registro.string() + ".tmp\"\nmv \"" +
+                                    registro.string() + ".tmp\" \"" + registro.string() + "\"\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    SetEnv("PATH", bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+    return registro;
+  }
+
+  // Waits for the xdg-open call recorded in `registro`: it opened the results page of the
+  // working folder, with no other argument.
+  static void ComprobarPaginaAbierta(const fs::path& registro) {
+    for (int i = 0; i < 500 && !fs::exists(registro); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::istringstream lineas(ReadFile(registro));
+    std::string carpeta, archivo, resto;
+    std::getline(lineas, carpeta);
+    std::getline(lineas, archivo);
+    EXPECT_FALSE(std::getline(lineas, resto)) << "one argument only";
+    EXPECT_EQ(fs::weakly_canonical(fs::path(carpeta) / archivo), fs::weakly_canonical(Trabajo() / "resul1.htm"));
+  }
+};
 
 TEST_F(VentanaClasificador, DesignStateAtStart) {
   TForm1& f = *form_;
@@ -451,24 +478,11 @@ TEST_F(VentanaClasificador, MissingStationFileShowsMessageAndTouchesNoOutput) {
 }
 
 TEST_F(VentanaClasificador, ResultadosHtmOpensTheResultsPageWithTheDesktop) {
-  const fs::path bin = Root() / "bin";
-  const fs::path registro = Root() / "xdg-open.log";
-  fs::create_directories(bin);
-  fs::remove(registro);
-  WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"" + registro.string() + ".tmp\"\nmv \"" +
-                                  registro.string() + ".tmp\" \"" + registro.string() + "\"\n");
-  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-  SetEnv("PATH", bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+  const fs::path registro = GrabarXdgOpen();
 
   QTest::mouseClick(form_->btRes1, Qt::LeftButton);
-  for (int i = 0; i < 500 && !fs::exists(registro); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
-  std::istringstream lineas(ReadFile(registro));
-  std::string carpeta, archivo, resto;
-  std::getline(lineas, carpeta);
-  std::getline(lineas, archivo);
-  EXPECT_FALSE(std::getline(lineas, resto)) << "one argument only";
-  EXPECT_EQ(fs::weakly_canonical(fs::path(carpeta) / archivo), fs::weakly_canonical(Trabajo() / "resul1.htm"));
+  ComprobarPaginaAbierta(registro);
   EXPECT_TRUE(errores_.empty());
   EXPECT_FALSE(form_->Memo1->isVisible());
 }
