@@ -96,13 +96,13 @@ void TForm1::CrearDiseno() {
   CLIMO2 = new TChart(this);
   Memo1 = new QPlainTextEdit(this);
   Lb_errorp2 = new QLabel(this);
-  btcalcular = new QPushButton(this);
-  btTerminar = new QPushButton(this);
+  btcalcular = new TButton(this);
+  btTerminar = new TButton(this);
   Label4 = new QLabel(this);
   CB_climograma = new QCheckBox(this);
   ProgressBar1 = new QProgressBar(this);
   lb_progre = new QLabel(this);
-  btRes1 = new QPushButton(this);
+  btRes1 = new TButton(this);
 
   const DisenoControl diseno[] = {
       {Label4, 8, 24, 957, 13,
@@ -180,9 +180,18 @@ void TForm1::btTerminarClick() { std::_Exit(0); }
 
 void TForm1::btRes1Click() { plat::ShellExecuteA(this, nullptr, "resul1.htm", "", "", plat::SW_SHOWNORMAL); }
 
+// Windows leaves the focus on a control it disables, where it takes no key, and the
+// control has it again when it is enabled. Qt would hand it on to the next control (the
+// list), which would then take the user's next key. So the focus is put away while the
+// controls are disabled and given back when they come back, if its control can take it.
 void TForm1::HabilitarControles(bool habilitados) {
-  btcalcular->setEnabled(habilitados);
-  btTerminar->setEnabled(habilitados);
-  CB_climograma->setEnabled(habilitados);
-  btRes1->setEnabled(habilitados);
+  QWidget* const controles[] = {btcalcular, btTerminar, CB_climograma, btRes1};
+  if (!habilitados) {
+    focoAntesDeCorrida_ = focusWidget();
+    if (std::ranges::find(controles, focoAntesDeCorrida_.data()) != std::end(controles))
+      focoAntesDeCorrida_->clearFocus();
+  }
+  for (QWidget* control : controles) control->setEnabled(habilitados);
+  if (habilitados && focoAntesDeCorrida_ && focoAntesDeCorrida_->isEnabled() && focoAntesDeCorrida_->isVisibleTo(this))
+    focoAntesDeCorrida_->setFocus();
 }

@@ -3,12 +3,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <string_view>
 
+#include "classifier/app/tbutton.h"
 #include "classifier/app/tchart.h"
 
 class TForm1 : public QWidget {
@@ -23,13 +24,13 @@ class TForm1 : public QWidget {
   TChart* CLIMO2;
   QPlainTextEdit* Memo1;
   QLabel* Lb_errorp2;
-  QPushButton* btcalcular;
-  QPushButton* btTerminar;
+  TButton* btcalcular;
+  TButton* btTerminar;
   QLabel* Label4;
   QCheckBox* CB_climograma;
   QProgressBar* ProgressBar1;
   QLabel* lb_progre;
-  QPushButton* btRes1;
+  TButton* btRes1;
 
   void FormCreate();
   void Timer_inicioTimer();
@@ -44,7 +45,10 @@ class TForm1 : public QWidget {
  private:
   void CrearDiseno();
   void AjustarFuenteSustituta(std::string_view textoMedida, int anchoDiseno);
+  // Enables or disables the four controls a run disables, keeping the focus in place.
   void HabilitarControles(bool habilitados);
+
+  QPointer<QWidget> focoAntesDeCorrida_;  // the focus when the controls were disabled
 };
 
 // The one window of the program, the main window (nullptr until it is created).

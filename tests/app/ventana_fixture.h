@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QWindow>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -103,6 +105,20 @@ class VentanaFixture : public TempFolderTest {
   }
 
   void Calcular() { QTest::mouseClick(form_->btcalcular, Qt::LeftButton); }
+
+  // The window becomes the active one, as after the user's click on its frame.
+  void Activar() {
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  // A key as the user gives it: through the window system to the window that has the
+  // focus (a message box while one is open), and there to its focus widget.
+  static void Pulsar(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier) {
+    QWindow* activa = QGuiApplication::focusWindow();
+    ASSERT_NE(activa, nullptr) << "no window has the focus";
+    QTest::keyClick(activa, tecla, modificadores);
+  }
 
   // The four controls a run disables.
   void ComprobarHabilitados() {

@@ -96,7 +96,34 @@ const EstacionFixture kHex{31,
                            {60, 45, 35, 20, 8, 2, 1, 3, 15, 40, 55, 70},
                            "Costa, con coma"};
 
-class VentanaClasificador : public VentanaFixture {};
+class VentanaClasificador : public VentanaFixture {
+ protected:
+  // A recording xdg-open first on PATH; returns the file where each call leaves its
+  // current folder and its arguments, one a line.
+  fs::path GrabarXdgOpen() {
+    const fs::path bin = Root() / "bin";
+    const fs::path registro = Root() / "xdg-open.log";
+    fs::create_directories(bin);
+    fs::remove(registro);
+    WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"" + registro.string() + ".tmp\"\nmv \"" +
+                                    registro.string() + ".tmp\" \"" + registro.string() + "\"\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    SetEnv("PATH", bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+    return registro;
+  }
+
+  // Waits for the xdg-open call recorded in `registro`: it opened the results page of the
+  // working folder, with no other argument.
+  static void ComprobarPaginaAbierta(const fs::path& registro) {
+    for (int i = 0; i < 500 && !fs::exists(registro); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::istringstream lineas(ReadFile(registro));
+    std::string carpeta, archivo, resto;
+    std::getline(lineas, carpeta);
+    std::getline(lineas, archivo);
+    EXPECT_FALSE(std::getline(lineas, resto)) << "one argument only";
+    EXPECT_EQ(fs::weakly_canonical(fs::path(carpeta) / archivo), fs::weakly_canonical(Trabajo() / "resul1.htm"));
+  }
+};
 
 TEST_F(VentanaClasificador, DesignStateAtStart) {
   TForm1& f = *form_;
@@ -451,30 +478,163 @@ TEST_F(VentanaClasificador, MissingStationFileShowsMessageAndTouchesNoOutput) {
 }
 
 TEST_F(VentanaClasificador, ResultadosHtmOpensTheResultsPageWithTheDesktop) {
-  const fs::path bin = Root() / "bin";
-  const fs::path registro = Root() / "xdg-open.log";
-  fs::create_directories(bin);
-  fs::remove(registro);
-  WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"" + registro.string() + ".tmp\"\nmv \"" +
-                                  registro.string() + ".tmp\" \"" + registro.string() + "\"\n");
-  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-  SetEnv("PATH", bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+  const fs::path registro = GrabarXdgOpen();
 
   QTest::mouseClick(form_->btRes1, Qt::LeftButton);
-  for (int i = 0; i < 500 && !fs::exists(registro); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
-  std::istringstream lineas(ReadFile(registro));
-  std::string carpeta, archivo, resto;
-  std::getline(lineas, carpeta);
-  std::getline(lineas, archivo);
-  EXPECT_FALSE(std::getline(lineas, resto)) << "one argument only";
-  EXPECT_EQ(fs::weakly_canonical(fs::path(carpeta) / archivo), fs::weakly_canonical(Trabajo() / "resul1.htm"));
+  ComprobarPaginaAbierta(registro);
   EXPECT_TRUE(errores_.empty());
   EXPECT_FALSE(form_->Memo1->isVisible());
 }
 
 TEST_F(VentanaClasificador, TerminarEndsTheProcessWithCodeZero) {
   EXPECT_EXIT(QTest::mouseClick(form_->btTerminar, Qt::LeftButton), ::testing::ExitedWithCode(0), "");
+}
+
+// The keys that press a focused push button on Windows: Return, and Enter on the keypad.
+struct TeclaDeBoton {
+  const char* nombre;
+  Qt::Key tecla;
+  Qt::KeyboardModifiers modificadores;
+};
+const TeclaDeBoton kTeclasDeBoton[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                                       {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+
+// A run's outputs over the one station `e`: the result file and the list.
+void ComprobarCorrida(const TForm1& form, const EstacionFixture& e) {
+  const std::string fin = std::string(kFinal) + "#";
+  EXPECT_EQ(Enmascarar(LinesOf(Datos() / "resul1.txt")), (Lineas{e.LineaResultado(), fin}));
+  EXPECT_EQ(Enmascarar(LineasLista(form)), (Lineas{e.LineaLista(), fin}));
+}
+
+// Return and keypad Enter press the focused push button, as on Windows; on the check box
+// and in the list they do what they do there. The focus moves with Tab, and every key
+// goes through the window system, as the user's do.
+TEST_F(VentanaClasificador, ReturnAndEnterPressTheFocusedButton) {
+  const fs::path registro = GrabarXdgOpen();
+  EscribirDatos({kMerida.LineaDatos()});
+  Calcular();  // shows the list, so that Tab reaches it
+  Activar();
+  const struct {
+    const char* nombre;
+    QWidget* control;
+    int tabs;  // from "&Calcular"
+  } controles[] = {
+      {"&Calcular", form_->btcalcular, 0},
+      {"Resultados-Htm", form_->btRes1, 3},
+      {"Crear_Climograma", form_->CB_climograma, 2},
+      {"the list", form_->Memo1, 4},
+  };
+  for (const TeclaDeBoton& t : kTeclasDeBoton) {
+    for (const auto& c : controles) {
+      SCOPED_TRACE(std::string(t.nombre) + " on " + c.nombre);
+      fs::remove(Datos() / "resul1.txt");
+      fs::remove(registro);
+      form_->btcalcular->setFocus();
+      for (int i = 0; i < c.tabs; ++i) Pulsar(Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), c.control);
+      const int bloques = form_->Memo1->document()->blockCount();
+
+      Pulsar(t.tecla, t.modificadores);
+
+      if (c.control == form_->btcalcular) {
+        ComprobarCorrida(*form_, kMerida);
+      } else {
+        EXPECT_FALSE(fs::exists(Datos() / "resul1.txt")) << "no run";
+        // In the list the key breaks the line, as it does in any text box.
+        EXPECT_EQ(form_->Memo1->document()->blockCount(), bloques + (c.control == form_->Memo1 ? 1 : 0));
+      }
+      if (c.control == form_->btRes1) ComprobarPaginaAbierta(registro);
+      EXPECT_FALSE(form_->CB_climograma->isChecked());
+      EXPECT_EQ(QApplication::focusWidget(), c.control);
+    }
+  }
+  EXPECT_TRUE(errores_.empty());
+}
+
+TEST_F(VentanaClasificador, ReturnAndEnterOnTerminarEndTheProcessWithCodeZero) {
+  for (const TeclaDeBoton& t : kTeclasDeBoton) {
+    SCOPED_TRACE(t.nombre);
+    EXPECT_EXIT(
+        {
+          Activar();
+          Pulsar(Qt::Key_Tab);
+          Pulsar(t.tecla, t.modificadores);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// A run disables "&Calcular" while it has the focus. When the controls come back the focus
+// is on it again, however the run started and ended, so that the user's next key (Space)
+// presses it again instead of typing into the list.
+TEST_F(VentanaClasificador, FocusComesBackToTheButtonAfterTheRun) {
+  enum class Fin { Normal, SinArchivo, Error };
+  const struct {
+    const char* nombre;
+    bool conRaton;  // a click on the button, the focus on the check box before it
+    Fin fin;
+  } casos[] = {
+      {"Return, normal end", false, Fin::Normal},
+      {"click, normal end", true, Fin::Normal},
+      {"Return, no station file", false, Fin::SinArchivo},
+      {"Return, an error ends the run", false, Fin::Error},
+  };
+  // The message of a missing station file is confirmed with Return, as the user would;
+  // then the window is active again, as a window manager makes it (the offscreen
+  // platform leaves no window active).
+  QString mensaje;
+  QTimer confirmar;
+  QObject::connect(&confirmar, &QTimer::timeout, [&] {
+    if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      mensaje = caja->text();
+      Pulsar(Qt::Key_Return);
+      if (caja->isVisible()) caja->reject();  // the key did not confirm it: the test fails below
+      Activar();
+    }
+  });
+  confirmar.start(10);
+  Activar();
+
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    errores_.clear();
+    mensaje.clear();
+    fs::remove(Datos() / "resul1.txt");
+    if (caso.fin == Fin::SinArchivo)
+      fs::remove(Datos() / "datos1.txt");
+    else
+      EscribirDatos({kMerida.LineaDatos()});
+    int aperturas = 0;
+    if (caso.fin == Fin::Error)
+      plat::SetTextReaderOpenHookForTesting([&](const std::string&) {
+        if (++aperturas == 2) throw std::bad_alloc();
+      });
+    form_->btcalcular->setFocus();
+
+    if (caso.conRaton) {
+      Pulsar(Qt::Key_Tab);
+      Pulsar(Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), form_->CB_climograma);
+      QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, Qt::NoModifier, form_->btcalcular->geometry().center());
+    } else {
+      Pulsar(Qt::Key_Return);
+    }
+    plat::SetTextReaderOpenHookForTesting(nullptr);
+
+    switch (caso.fin) {
+      case Fin::Normal: ComprobarCorrida(*form_, kMerida); break;
+      case Fin::SinArchivo: EXPECT_EQ(mensaje, "Error1: Falta el archivo datos1.txt"); break;
+      case Fin::Error: EXPECT_EQ(errores_, std::vector<QString>{"Out of memory."}); break;
+    }
+    ComprobarHabilitados();
+    EXPECT_EQ(QApplication::focusWidget(), form_->btcalcular);
+
+    EscribirDatos({kHex.LineaDatos()});
+    Pulsar(Qt::Key_Space);
+    ComprobarCorrida(*form_, kHex);  // a second run, and no blank typed into the list
+    EXPECT_EQ(QApplication::focusWidget(), form_->btcalcular);
+  }
 }
 
 // The batch file started before every run tidies stale climogram bitmaps only: never a

@@ -330,6 +330,44 @@ TEST_F(VentanaLanzador, ElFinSinRegistroMuestraElErrorYTerminaConCero) {
       "caja de error \\[:\\.: Instalación de Quarvel\\] Cannot create file err1\\.txt\\.\n");
 }
 
+// Return and keypad Enter confirm the launcher's boxes, as on Windows: the default error
+// box, and the argument error's dialog, whose confirmation ends the launcher at once (in
+// a death test's child, before Timer2 would end it). The key goes to the box's window, as
+// the user's does.
+TEST_F(VentanaLanzador, ReturnYEnterConfirmanLasCajas) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a fork of a running Qt
+  const struct {
+    const char* nombre;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+  } teclas[] = {{"Return", Qt::Key_Return, Qt::NoModifier}, {"Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+  for (const auto& t : teclas) {
+    SCOPED_TRACE(t.nombre);
+    // Presses the key on the box that is open and tells whether that closed it.
+    std::string visto;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        QTest::keyClick(caja->windowHandle(), t.tecla, t.modificadores);
+        visto = caja->isVisible() ? "sigue abierta" : "cerrada con la tecla";
+        std::fprintf(stderr, "[%s] %s\n", caja->text().toUtf8().constData(), visto.c_str());
+        if (caja->isVisible()) caja->reject();
+      }
+    });
+    vigia.start(10);
+
+    Application::Protected([] { throw std::bad_alloc(); });
+    EXPECT_EQ(visto, "cerrada con la tecla");
+
+    EXPECT_EXIT(
+        {
+          EstablecerParametros({"Quarvel"});
+          delete CrearVentanaPrincipal();
+        },
+        ::testing::ExitedWithCode(0), "\\[ERROR 01: El programa debe cerrar\\.\\] cerrada con la tecla\n");
+  }
+}
+
 // Running out of memory is shown with the runtime's message, like any other error.
 TEST_F(VentanaLanzador, SinMemoriaLaCajaDiceOutOfMemory) {
   const CajaVista caja = ConCajas([] { Application::Protected([] { throw std::bad_alloc(); }); });
