@@ -26,10 +26,10 @@ std::string Folded(std::string w1252) {
   return w1252;
 }
 
-// The key under which a host name is found, or false when no Windows-1252 name other than
-// its own bytes can name it.
+// The key under which a host name is found: the name as WindowsName shows it, upper-cased;
+// false when it shows a "?", which no Windows name can match.
 bool KeyOf(std::string_view hostName, std::string& key) {
-  if (!cp1252::ExactFromUtf8(hostName, key)) return false;
+  if (!cp1252::NameFromUtf8(hostName, key)) return false;
   key = Folded(std::move(key));
   return true;
 }

@@ -10,10 +10,11 @@ namespace plat {
 
 // The entry of the host folder `folder` ("" is the current folder) whose name equals the
 // Windows-1252 `name` as Windows compares names (cp1252::UpperForNames); of several, the
-// one first in byte order, so the choice does not depend on the folder's order. Host names
-// that are not valid UTF-8 of Windows-1252 characters never match here: only their own
-// bytes name them, which the caller tries first. False when there is none or the folder
-// cannot be read.
+// one first in byte order, so the choice does not depend on the folder's order. A host name
+// compares as WindowsName shows it (cp1252::FromUtf8: each byte of a stretch that is not
+// valid UTF-8 stands for the Windows-1252 character of its value), so a legacy Latin-1
+// name is found by the name it is shown as; one holding a character outside Windows-1252
+// shows a "?" and matches no name. False when there is none or the folder cannot be read.
 bool FindIgnoringCase(const std::string& folder, std::string_view name, std::string& found);
 
 // The most folders whose names are kept (each holds a kernel watch, a limited resource);

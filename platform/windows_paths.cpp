@@ -32,12 +32,16 @@ const char* NonEmptyEnv(const char* name) {
   return (v != nullptr && *v != '\0') ? v : nullptr;
 }
 
-// The folder of a drive letter (upper case). Z: without a variable is the host root;
-// any other letter defaults to a folder beside drive C's, so an unset letter never
+const char* DriveVariable(char letter) {
+  const std::string var = std::string("QUARVEL_DRIVE_") + letter;
+  return NonEmptyEnv(var.c_str());
+}
+
+// The folder of a drive letter (upper case). Z: without a variable is the host
+// root; any other letter defaults to a folder beside drive C's, so an unset letter never
 // reaches into the host's own files.
 std::string DriveFolder(char letter) {
-  const std::string var = std::string("QUARVEL_DRIVE_") + letter;
-  if (const char* v = NonEmptyEnv(var.c_str())) return WithoutTrailingSlashes(v);
+  if (const char* v = DriveVariable(letter)) return WithoutTrailingSlashes(v);
   if (letter == 'Z') return "/";
   std::string base;
   if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
@@ -144,16 +148,27 @@ std::string WindowsName(std::string_view hostPath) {
   std::error_code ignored;
   std::string absolute = std::filesystem::absolute(hostPath, ignored).lexically_normal().string();
   if (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
-  std::string_view rest;
-  std::string name;
-  const std::string driveC = DriveCFolder();
+  // The drive whose folder, as named or as resolved, holds the path most deeply: drive C
+  // and every letter whose variable is set, and Z: as the host root while it is not.
+  // Outside every drive the path is shown from the host root, which HostPath takes back.
+  std::string name = "\\";
+  std::string_view rest = std::string_view(absolute).substr(absolute.empty() ? 0 : 1);
+  bool onDrive = false;
   char resolved[PATH_MAX];
-  if (Below(absolute, driveC, rest) ||
-      (::realpath(driveC.c_str(), resolved) != nullptr && Below(absolute, resolved, rest))) {
-    name = "C:\\";
-  } else {
-    Below(absolute, "/", rest);
-    name = "Z:\\";
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (letter != 'C' && letter != 'Z' && DriveVariable(letter) == nullptr) continue;
+    const std::string folder = DriveFolder(letter);
+    const std::string named = std::filesystem::path(folder).lexically_normal().string();
+    const char* roots[] = {named.c_str(), ::realpath(folder.c_str(), resolved)};
+    for (const char* root : roots) {
+      std::string_view below;
+      if (root != nullptr && Below(absolute, WithoutTrailingSlashes(root), below) &&
+          (!onDrive || below.size() < rest.size())) {
+        name = std::string(1, letter) + ":\\";
+        rest = below;
+        onDrive = true;
+      }
+    }
   }
   for (const char c : cp1252::FromUtf8(rest)) name += c == '/' ? '\\' : c;
   return name;
