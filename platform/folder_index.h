@@ -1,7 +1,9 @@
 #pragma once
 // Case-insensitive lookup of a name in a host folder, at a cost that does not grow with the
 // folder: each folder's names are read once and kept up to date from the kernel's reports
-// of every creation, deletion and rename in it (inotify).
+// of every creation, deletion and rename in it (inotify). When reports are lost (the
+// kernel's queue overflowed), nothing kept is trusted: every folder is read again at its
+// next lookup, under a new watch.
 #include <cstddef>
 #include <string>
 #include <string_view>
