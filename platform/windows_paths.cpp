@@ -32,23 +32,42 @@ const char* NonEmptyEnv(const char* name) {
   return (v != nullptr && *v != '\0') ? v : nullptr;
 }
 
+// The folder the program started in, taken before main: a drive folder given relative is
+// read against it, so that a later change of the current folder moves no drive. Empty
+// when the current folder could not be read then.
+const std::string& StartFolder() {
+  static const std::string start = [] {
+    std::error_code ignored;
+    return std::filesystem::current_path(ignored).string();
+  }();
+  return start;
+}
+[[maybe_unused]] const std::string& kStartFolder = StartFolder();
+
+std::string FromStart(std::string path) {
+  if (path.empty() || path[0] == '/' || StartFolder().empty()) return path;
+  std::string start = StartFolder();
+  if (start.back() != '/') start += '/';
+  return start + path;
+}
+
 const char* DriveVariable(char letter) {
   const std::string var = std::string("QUARVEL_DRIVE_") + letter;
   return NonEmptyEnv(var.c_str());
 }
 
-// The folder of a drive letter (upper case). Z: without a variable is the host
+// The folder of a drive letter (upper case), absolute. Z: without a variable is the host
 // root; any other letter defaults to a folder beside drive C's, so an unset letter never
 // reaches into the host's own files.
 std::string DriveFolder(char letter) {
-  if (const char* v = DriveVariable(letter)) return WithoutTrailingSlashes(v);
+  if (const char* v = DriveVariable(letter)) return WithoutTrailingSlashes(FromStart(v));
   if (letter == 'Z') return "/";
   std::string base;
   if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
     base = xdg;
   } else {
     const char* home = NonEmptyEnv("HOME");
-    base = std::string(home != nullptr ? home : "") + "/.local/share";
+    base = FromStart(std::string(home != nullptr ? home : "")) + "/.local/share";
   }
   return WithoutTrailingSlashes(base) + "/quarvel/drive_" + AsciiLower(letter);
 }

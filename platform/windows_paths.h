@@ -3,11 +3,13 @@
 // in QUARVEL_DRIVE_C (default $XDG_DATA_HOME/quarvel/drive_c, i.e.
 // ~/.local/share/quarvel/drive_c); another drive letter X maps to QUARVEL_DRIVE_X, and
 // Z: with no variable set is the host root (any other unset letter: drive_x beside
-// drive_c). A name without a drive is relative to the current folder; one that begins
-// with a separator starts at the host root, so host paths pass through. Backslashes and
-// slashes both separate components. Windows names are Windows-1252; host paths are UTF-8,
-// and the conversion between them happens here: a host name that is not valid UTF-8 reads
-// as the Windows-1252 characters of its bytes, both ways (see FindIgnoringCase).
+// drive_c). A drive folder given relative is taken from the folder the program started in,
+// so changing the current folder moves no drive. A name without a drive is relative to
+// the current folder; one that begins with a separator starts at the host root, so host
+// paths pass through. Backslashes and slashes both separate components. Windows names are
+// Windows-1252; host paths are UTF-8, and the conversion between them happens here: a host
+// name that is not valid UTF-8 reads as the Windows-1252 characters of its bytes, both
+// ways (see FindIgnoringCase).
 #include <string>
 #include <string_view>
 

@@ -19,6 +19,42 @@ bool SameEntry(const std::string& a, const std::string& b) {
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// A drive folder given relative is taken from the folder the program started in (the
+// current folder of every test at its start), once: changing the current folder later
+// moves no drive.
+TEST_F(WindowsNames, RelativeDriveFoldersStayWhereTheProgramStarted) {
+  const fs::path start = fs::current_path();
+  const fs::path home = root_ + "/casa";
+  pruebas::WriteFile(driveC_ + "/Zarm/Datos1.TXT", "x");
+  pruebas::WriteFile(root_ + "/d/Datos/x", "x");
+  pruebas::WriteFile(home / ".local/share/quarvel/drive_c/Zarm/Datos1.TXT", "x");
+  SetEnv("QUARVEL_DRIVE_D", "./" + fs::relative(root_ + "/d", start).string() + "/");
+  SetEnv("XDG_DATA_HOME", std::nullopt);
+  const struct {
+    const char* name;
+    std::optional<std::string> driveC, home;  // QUARVEL_DRIVE_C and HOME
+    std::string driveCFolder;
+  } cases[] = {
+      {"QUARVEL_DRIVE_C", fs::relative(driveC_, start).string(), "/home/ana", driveC_},
+      {"HOME", std::nullopt, fs::relative(home, start).string(), (home / ".local/share/quarvel/drive_c").string()},
+  };
+  for (const auto& [name, driveC, homeValue, driveCFolder] : cases) {
+    SCOPED_TRACE(name);
+    SetEnv("QUARVEL_DRIVE_C", driveC);
+    SetEnv("HOME", homeValue);
+    fs::current_path(driveCFolder + "/Zarm");
+    for (int twice = 0; twice < 2; ++twice) {
+      EXPECT_TRUE(fs::path(plat::DriveCFolder()).is_absolute()) << plat::DriveCFolder();
+      EXPECT_TRUE(SameEntry(plat::HostPath("C:\\ZARM\\datos1.txt"), driveCFolder + "/Zarm/Datos1.TXT"));
+      EXPECT_TRUE(SameEntry(plat::HostPath("D:\\datos\\X"), root_ + "/d/Datos/x"));
+      EXPECT_EQ(plat::WindowsName(driveCFolder + "/Zarm/Datos1.TXT"), "C:\\Zarm\\Datos1.TXT");
+      EXPECT_EQ(plat::WindowsName(root_ + "/d/Datos/x"), "D:\\Datos\\x");
+      fs::current_path(root_);
+    }
+    fs::current_path(start);
+  }
+}
+
 // Every host path shown as a Windows name leads back to the same host entry: names that
 // are not UTF-8 (a legacy Latin-1 folder) read as the Windows-1252 characters of their
 // bytes both ways; a path below a drive's folder shows on that drive, the deepest drive
