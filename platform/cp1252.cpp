@@ -12,6 +12,27 @@ constexpr std::array<char16_t, 256> kUtf16 = [] {
   return table;
 }();
 
+// FromUtf8 into `out`; with `whole`, false at the first character the code page lacks.
+bool Decode(std::string_view utf8, std::string& out, bool whole) {
+  out.clear();
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t cp;
+    const std::size_t n = NextUtf8(utf8, i, cp);
+    if (cp == kInvalid) {
+      out.append(utf8.substr(i, n));
+    } else if (const int w = ByteOf(cp); w >= 0) {
+      out += static_cast<char>(w);
+    } else if (whole) {
+      return false;
+    } else {
+      out += '?';
+    }
+    i += n;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string ToUtf8(std::string_view w1252) {
@@ -75,31 +96,10 @@ std::size_t NextUtf8(std::string_view utf8, std::size_t i, char32_t& cp) {
 
 std::string FromUtf8(std::string_view utf8) {
   std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    char32_t cp;
-    const std::size_t n = NextUtf8(utf8, i, cp);
-    if (cp == kInvalid) {
-      out.append(utf8.substr(i, n));
-    } else {
-      const int w = ByteOf(cp);
-      out += w < 0 ? '?' : static_cast<char>(w);
-    }
-    i += n;
-  }
+  Decode(utf8, out, false);
   return out;
 }
 
-bool ExactFromUtf8(std::string_view utf8, std::string& w1252) {
-  w1252.clear();
-  for (std::size_t i = 0; i < utf8.size();) {
-    char32_t cp;
-    i += NextUtf8(utf8, i, cp);
-    const int w = cp == kInvalid ? -1 : ByteOf(cp);
-    if (w < 0) return false;
-    w1252 += static_cast<char>(w);
-  }
-  return true;
-}
+bool NameFromUtf8(std::string_view utf8, std::string& w1252) { return Decode(utf8, w1252, true); }
 
 }  // namespace cp1252

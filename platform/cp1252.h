@@ -90,8 +90,9 @@ std::size_t NextUtf8(std::string_view utf8, std::size_t i, char32_t& cp);
 // never turns into an ASCII character or NUL.
 std::string FromUtf8(std::string_view utf8);
 
-// The Windows-1252 bytes of `utf8` when it is valid UTF-8 of Windows-1252 characters only.
-bool ExactFromUtf8(std::string_view utf8, std::string& w1252);
+// FromUtf8's text of a host name, or false when a character of it has no Windows-1252
+// byte (FromUtf8 would show "?", which names nothing on Windows).
+bool NameFromUtf8(std::string_view utf8, std::string& w1252);
 
 // The upper case under which Windows compares names: a-z, à-þ but ÷, ÿ, š, œ and ž.
 constexpr char UpperForNames(char c) {

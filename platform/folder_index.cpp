@@ -20,16 +20,19 @@ namespace {
 
 constexpr std::uint32_t kWatched =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// Reports after which a folder's entry is no longer kept: the folder is gone or moved, or
+// the kernel has dropped its watch.
+constexpr std::uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
 
 std::string Folded(std::string w1252) {
   for (char& c : w1252) c = cp1252::UpperForNames(c);
   return w1252;
 }
 
-// The key under which a host name is found, or false when no Windows-1252 name other than
-// its own bytes can name it.
+// The key under which a host name is found: the name as WindowsName shows it, upper-cased;
+// false when it shows a "?", which no Windows name can match.
 bool KeyOf(std::string_view hostName, std::string& key) {
-  if (!cp1252::ExactFromUtf8(hostName, key)) return false;
+  if (!cp1252::NameFromUtf8(hostName, key)) return false;
   key = Folded(std::move(key));
   return true;
 }
@@ -46,7 +49,6 @@ bool ReadFolder(const char* path, F each) {
 // The names of one folder by key; of the host names under a key the first in byte order wins.
 struct Folder {
   int watch = -1;
-  bool stale = false;
   std::uint64_t lastUse = 0;
   std::unordered_map<std::string, std::set<std::string>> names;
 
@@ -64,7 +66,6 @@ struct Folder {
   }
   bool Read(const char* path) {
     names.clear();
-    stale = false;
     return ReadFolder(path, [this](std::string_view n) { Add(n); });
   }
 };
@@ -77,22 +78,23 @@ class Index {
     const std::lock_guard<std::mutex> lock(mutex_);
     const char* path = folder.empty() ? "." : folder.c_str();
     const std::string key = Folded(std::string(name));
-    Drain();
     struct stat st;
     if (::stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     // Keyed by the folder itself, not its path: a renamed parent or a new current folder
-    // cannot make a path show another folder's names.
+    // cannot make a path show another folder's names. The reports are applied after the
+    // stat, so a folder that has since taken the device and inode of a removed one finds
+    // the removal reported and its entry gone.
     const FolderId id{st.st_dev, st.st_ino};
+    Drain();
     auto it = folders_.find(id);
     if (it == folders_.end()) {
       it = Watch(path, id);
       if (it == folders_.end()) return FindByReading(path, key, found);
+      // The watch is set before the read: a change during the read is reported too.
       if (!it->second.Read(path)) {
-        Forget(it, true);
+        Forget(it, true);  // never kept empty: the next lookup starts again
         return false;
       }
-    } else if (it->second.stale && !it->second.Read(path)) {
-      return false;
     }
     it->second.lastUse = ++clock_;
     const auto match = it->second.names.find(key);
@@ -156,9 +158,19 @@ class Index {
     folders_.erase(it);
   }
 
+  // An overflowed queue lost reports, among them perhaps the kernel's removal of a watch
+  // whose folder was then made again with the same device and inode: nothing kept is
+  // trusted. A new instance drops every watch at once, and no report of an old one can
+  // reach the entries built again at the next lookups.
+  void ForgetAll() {
+    ::close(fd_);
+    fd_ = -1;
+    folders_.clear();
+    byWatch_.clear();
+  }
+
   // Applies every queued report to the folders' names. The kernel queues a report before
-  // the call that made the change returns, so after this the names are current. An
-  // overflowed queue lost reports: every folder is read whole again at its next lookup.
+  // the call that made the change returns, so after this the names are current.
   void Drain() {
     if (fd_ < 0) return;
     alignas(inotify_event) char buf[64 * 1024];
@@ -169,17 +181,17 @@ class Index {
         const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         if (e->mask & IN_Q_OVERFLOW) {
-          for (auto& [id, folder] : folders_) folder.stale = true;
-          continue;
+          ForgetAll();
+          return;
         }
         const auto w = byWatch_.find(e->wd);
         if (w == byWatch_.end()) continue;
         const auto it = folders_.find(w->second);
-        if (e->mask & (IN_DELETE_SELF | IN_IGNORED | IN_UNMOUNT)) {
-          Forget(it, false);  // the kernel has dropped the watch
+        if (e->mask & kGone) {
+          Forget(it, (e->mask & IN_IGNORED) == 0);
           continue;
         }
-        if (e->len == 0) continue;  // IN_MOVE_SELF: same folder, same names
+        if (e->len == 0) continue;  // every report left names an entry
         const std::string_view entry(e->name);
         if (e->mask & (IN_CREATE | IN_MOVED_TO)) it->second.Add(entry);
         if (e->mask & (IN_DELETE | IN_MOVED_FROM)) it->second.Remove(entry);

@@ -1,7 +1,9 @@
 #pragma once
 // Case-insensitive lookup of a name in a host folder, at a cost that does not grow with the
 // folder: each folder's names are read once and kept up to date from the kernel's reports
-// of every creation, deletion and rename in it (inotify).
+// of every creation, deletion and rename in it (inotify). When reports are lost (the
+// kernel's queue overflowed), nothing kept is trusted: every folder is read again at its
+// next lookup, under a new watch.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,10 +12,11 @@ namespace plat {
 
 // The entry of the host folder `folder` ("" is the current folder) whose name equals the
 // Windows-1252 `name` as Windows compares names (cp1252::UpperForNames); of several, the
-// one first in byte order, so the choice does not depend on the folder's order. Host names
-// that are not valid UTF-8 of Windows-1252 characters never match here: only their own
-// bytes name them, which the caller tries first. False when there is none or the folder
-// cannot be read.
+// one first in byte order, so the choice does not depend on the folder's order. A host name
+// compares as WindowsName shows it (cp1252::FromUtf8: each byte of a stretch that is not
+// valid UTF-8 stands for the Windows-1252 character of its value), so a legacy Latin-1
+// name is found by the name it is shown as; one holding a character outside Windows-1252
+// shows a "?" and matches no name. False when there is none or the folder cannot be read.
 bool FindIgnoringCase(const std::string& folder, std::string_view name, std::string& found);
 
 // The most folders whose names are kept (each holds a kernel watch, a limited resource);

@@ -30,8 +30,8 @@ unsigned WinExec(std::string_view commandLine, int show);
 unsigned ShellExecuteA(void* owner, const char* operation, std::string_view file, std::string_view parameters,
                        std::string_view directory, int show);
 
-// The full path of the running program file as a Windows name ("C:\..." below drive C,
-// "Z:\..." elsewhere), in Windows-1252 with "?" for what the code page lacks.
+// The full path of the running program file as a Windows name (WindowsName: "C:\..."
+// below drive C), in Windows-1252 with "?" for what the code page lacks.
 std::string GetModuleFileNameA();
 
 // Makes a folder current (case-insensitive lookup). False on failure.

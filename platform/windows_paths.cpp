@@ -32,19 +32,42 @@ const char* NonEmptyEnv(const char* name) {
   return (v != nullptr && *v != '\0') ? v : nullptr;
 }
 
-// The folder of a drive letter (upper case). Z: without a variable is the host root;
-// any other letter defaults to a folder beside drive C's, so an unset letter never
+// The folder the program started in, taken before main: a drive folder given relative is
+// read against it, so that a later change of the current folder moves no drive. Empty
+// when the current folder could not be read then.
+const std::string& StartFolder() {
+  static const std::string start = [] {
+    std::error_code ignored;
+    return std::filesystem::current_path(ignored).string();
+  }();
+  return start;
+}
+[[maybe_unused]] const std::string& kStartFolder = StartFolder();
+
+std::string FromStart(std::string path) {
+  if (path.empty() || path[0] == '/' || StartFolder().empty()) return path;
+  std::string start = StartFolder();
+  if (start.back() != '/') start += '/';
+  return start + path;
+}
+
+const char* DriveVariable(char letter) {
+  const std::string var = std::string("QUARVEL_DRIVE_") + letter;
+  return NonEmptyEnv(var.c_str());
+}
+
+// The folder of a drive letter (upper case), absolute. Z: without a variable is the host
+// root; any other letter defaults to a folder beside drive C's, so an unset letter never
 // reaches into the host's own files.
 std::string DriveFolder(char letter) {
-  const std::string var = std::string("QUARVEL_DRIVE_") + letter;
-  if (const char* v = NonEmptyEnv(var.c_str())) return WithoutTrailingSlashes(v);
+  if (const char* v = DriveVariable(letter)) return WithoutTrailingSlashes(FromStart(v));
   if (letter == 'Z') return "/";
   std::string base;
   if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
     base = xdg;
   } else {
     const char* home = NonEmptyEnv("HOME");
-    base = std::string(home != nullptr ? home : "") + "/.local/share";
+    base = FromStart(std::string(home != nullptr ? home : "")) + "/.local/share";
   }
   return WithoutTrailingSlashes(base) + "/quarvel/drive_" + AsciiLower(letter);
 }
@@ -144,16 +167,27 @@ std::string WindowsName(std::string_view hostPath) {
   std::error_code ignored;
   std::string absolute = std::filesystem::absolute(hostPath, ignored).lexically_normal().string();
   if (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
-  std::string_view rest;
-  std::string name;
-  const std::string driveC = DriveCFolder();
+  // The drive whose folder, as named or as resolved, holds the path most deeply: drive C
+  // and every letter whose variable is set, and Z: as the host root while it is not.
+  // Outside every drive the path is shown from the host root, which HostPath takes back.
+  std::string name = "\\";
+  std::string_view rest = std::string_view(absolute).substr(absolute.empty() ? 0 : 1);
+  bool onDrive = false;
   char resolved[PATH_MAX];
-  if (Below(absolute, driveC, rest) ||
-      (::realpath(driveC.c_str(), resolved) != nullptr && Below(absolute, resolved, rest))) {
-    name = "C:\\";
-  } else {
-    Below(absolute, "/", rest);
-    name = "Z:\\";
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (letter != 'C' && letter != 'Z' && DriveVariable(letter) == nullptr) continue;
+    const std::string folder = DriveFolder(letter);
+    const std::string named = std::filesystem::path(folder).lexically_normal().string();
+    const char* roots[] = {named.c_str(), ::realpath(folder.c_str(), resolved)};
+    for (const char* root : roots) {
+      std::string_view below;
+      if (root != nullptr && Below(absolute, WithoutTrailingSlashes(root), below) &&
+          (!onDrive || below.size() < rest.size())) {
+        name = std::string(1, letter) + ":\\";
+        rest = below;
+        onDrive = true;
+      }
+    }
   }
   for (const char c : cp1252::FromUtf8(rest)) name += c == '/' ? '\\' : c;
   return name;

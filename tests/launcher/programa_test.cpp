@@ -111,17 +111,25 @@ TEST_F(ProgramaLanzador, MenosDeTresArgumentosTerminaSinVentana) {
   EXPECT_FALSE(fs::exists(entorno::UnidadC() / "zarm"));
 }
 
+// The text as one word of the shell, its bytes as they are.
+std::string EntreComillas(const std::string& texto) {
+  std::string palabra(1, '\'');
+  for (const char c : texto) {
+    if (c == '\'')
+      palabra += "'\\''";
+    else
+      palabra += c;
+  }
+  palabra += '\'';
+  return palabra;
+}
+
 // A stand-in for the classification program in `carpeta`: it records its current folder
 // and its arguments, one a line, in `registro`.
 void ProgramaSuplente(const fs::path& carpeta, const fs::path& registro) {
   fs::create_directories(carpeta);
-  const auto entreComillas = [](std::string texto) {
-    texto.insert(texto.begin(), '\'');
-    texto += '\'';
-    return texto;
-  };
-  const std::string destino = entreComillas(registro.string());
-  const std::string temporal = entreComillas(registro.string() + ".tmp");
+  const std::string destino = EntreComillas(registro.string());
+  const std::string temporal = EntreComillas(registro.string() + ".tmp");
   entorno::EscribirGuion(carpeta / "Pluvarc",
                          "{ pwd; printf '%s\\n' \"$@\"; } > " + temporal + "\nmv " + temporal + " " + destino + "\n");
 }
@@ -180,15 +188,17 @@ TEST_F(ProgramaLanzador, EjecucionesCompletas) {
   const fs::path programa = unidad / "zarm" / "quarvel2";
   const fs::path acentuada = unidad / "Instalación";
   const fs::path conBlancos = unidad / "Archivos de programa" / "Quarvel";
+  const fs::path latina = unidad / "zarm" / "quarvel\xE9";  // a legacy Latin-1 name, "quarvelé"
   ProgramaSuplente(programa, raiz / "arranque-zarm.txt");
   ProgramaSuplente(acentuada, raiz / "arranque-acento.txt");
   ProgramaSuplente(conBlancos, raiz / "arranque-blancos.txt");
+  ProgramaSuplente(latina, raiz / "arranque-latina.txt");
   std::ofstream(programa / "dato.txt") << "intacto";
 
   struct Caso {
     const char* caso;
-    std::string paquete;                   // the launcher's folder below drive C (UTF-8)
-    std::vector<std::string> argv;         // the launcher's arguments (UTF-8)
+    std::string paquete;                   // the launcher's folder below drive C (host bytes)
+    std::vector<std::string> argv;         // the launcher's arguments (host bytes)
     std::string nombre, carpeta, comando;  // the three arguments as taken (Windows-1252)
     fs::path registro;                     // the folder where the log lands
     std::string arranque;                  // the stand-in's record, when one starts
@@ -265,6 +275,29 @@ TEST_F(ProgramaLanzador, EjecucionesCompletas) {
        "arranque-blancos.txt",
        "/s\n",
        "C:\\PAQUETE6\\"},
+      // Host names that are not UTF-8 read as Windows-1252 and lead back to themselves: the
+      // program in the Latin-1 folder starts there, and no second folder is made.
+      {"carpetas Latin-1",
+       "Paquete7\xE9",
+       {"Quarvel", "zarm\\quarvel\xE9", "\\Pluvarc -l \xE9"},
+       "Quarvel",
+       "zarm\\quarvel\xE9",
+       "\\Pluvarc -l \xE9",
+       latina,
+       "arranque-latina.txt",
+       "-l\n\xC3\xA9\n",
+       "C:\\PAQUETE7\xE9\\"},
+      // The launcher changes into its own Latin-1 folder, where the log stays.
+      {"carpeta propia Latin-1",
+       "Paquete8\xE9",
+       {"Quarvel", std::string(300, 'd'), "\\Pluvarc"},
+       "Quarvel",
+       std::string(300, 'd'),
+       "\\Pluvarc",
+       unidad / "Paquete8\xE9",
+       "",
+       "",
+       "C:\\PAQUETE8\xE9\\"},
   };
 
   std::vector<fs::path> inicios;
@@ -273,16 +306,17 @@ TEST_F(ProgramaLanzador, EjecucionesCompletas) {
     if (caso.arranque.empty() && caso.registro != unidad / caso.paquete) fs::remove_all(caso.registro);
     fs::remove(caso.registro / "err1.txt");
     if (!caso.arranque.empty()) fs::remove(raiz / caso.arranque);
-    Lanzador(caso.paquete);
     inicios.push_back(entorno::CarpetaNueva("completa"));
+    // A shell hands the arguments over as bytes (QProcess gives UTF-8 only).
+    std::string guion = "exec ";
+    guion += EntreComillas(Lanzador(caso.paquete).string());
+    for (const std::string& palabra : caso.argv) (guion += ' ') += EntreComillas(palabra);
+    entorno::EscribirGuion(inicios.back() / "lanzar", guion += '\n');
   }
   const std::set<std::string> antes = entorno::Entradas(raiz);
   std::vector<std::unique_ptr<Ejecucion>> ejecuciones;
-  for (std::size_t i = 0; i < std::size(casos); ++i) {
-    QStringList argumentos;
-    for (const std::string& a : casos[i].argv) argumentos << QString::fromUtf8(a.c_str());
-    ejecuciones.push_back(std::make_unique<Ejecucion>(Lanzador(casos[i].paquete), inicios[i], argumentos));
-  }
+  for (const fs::path& inicio : inicios)
+    ejecuciones.push_back(std::make_unique<Ejecucion>(inicio / "lanzar", inicio, QStringList()));
 
   std::set<std::string> esperadas;  // what the runs add below the root
   for (std::size_t i = 0; i < std::size(casos); ++i) {

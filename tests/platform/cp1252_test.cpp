@@ -39,37 +39,41 @@ TEST(Cp1252, EveryByteIsOneUtf16Unit) {
 
 // Host texts decode strictly: each byte of an invalid stretch stays the Windows-1252
 // character of its value (all 0x80 or above), so it never turns into an ASCII character or
-// NUL, whatever it would spell when read loosely.
+// NUL, whatever it would spell when read loosely. A host name decodes alike, unless it
+// holds a character the code page lacks.
 TEST(Cp1252, InvalidUtf8NeverBecomesAscii) {
   const struct {
     const char* utf8;
     const char* w1252;
-    bool valid;
+    bool name;  // a name with every character shown
   } cases[] = {
       {"Instalaci\xC3\xB3n", "Instalaci\xF3n", true},
       {"a\xC0\xAF"
        "b",
        "a\xC0\xAF"
        "b",
-       false},                                          // overlong "/"
-      {"\xC0\xAE\xC0\xAE", "\xC0\xAE\xC0\xAE", false},  // overlong ".."
-      {"x\xC0\x80y", "x\xC0\x80y", false},              // overlong NUL
-      {"\xE0\x80\xAF", "\xE0\x80\xAF", false},          // three-byte overlong "/"
-      {"\xED\xA0\x80z", "\xED\xA0\x80z", false},        // a surrogate
-      {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80", false},  // above U+10FFFF
+       true},                                          // overlong "/"
+      {"\xC0\xAE\xC0\xAE", "\xC0\xAE\xC0\xAE", true},  // overlong ".."
+      {"x\xC0\x80y", "x\xC0\x80y", true},              // overlong NUL
+      {"\xE0\x80\xAF", "\xE0\x80\xAF", true},          // three-byte overlong "/"
+      {"\xED\xA0\x80z", "\xED\xA0\x80z", true},        // a surrogate
+      {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80", true},  // above U+10FFFF
       {"\xE2\x82"
        "A",
        "\xE2\x82"
        "A",
-       false},                                      // cut short
-      {"Instalaci\xF3n", "Instalaci\xF3n", false},  // Latin-1
-      {"\xF0\x9F\x98\x80!", "?!", false},           // a character outside the code page
+       true},                                      // cut short
+      {"Instalaci\xF3n", "Instalaci\xF3n", true},  // Latin-1
+      {"\xF0\x9F\x98\x80!", "?!", false},          // a character outside the code page
   };
-  for (const auto& [utf8, w1252, valid] : cases) {
+  for (const auto& [utf8, w1252, name] : cases) {
     SCOPED_TRACE(utf8);
     EXPECT_EQ(cp1252::FromUtf8(utf8), w1252);
-    std::string exact;
-    EXPECT_EQ(cp1252::ExactFromUtf8(utf8, exact), valid);
+    std::string shown;
+    EXPECT_EQ(cp1252::NameFromUtf8(utf8, shown), name);
+    if (name) {
+      EXPECT_EQ(shown, w1252);
+    }
   }
   char32_t cp;  // each invalid stretch is one step of the decoder
   EXPECT_EQ(cp1252::NextUtf8("\xE2\x82"
