@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/cp1252.h"
@@ -76,19 +77,18 @@ std::string SearchPath(std::string_view name) {
 
 // The host file of a program named `name` (Windows-1252) when it names a file, or empty:
 // a name with a folder or drive as it is; a bare name in this program's own folder, the
-// current folder, then PATH.
+// current folder, then PATH. A name that Windows refuses names none.
 std::string FindProgram(std::string_view name) {
+  const std::optional<std::string> path = CheckedHostPath(name);
+  if (!path) return {};
   const bool named = name.find_first_of("\\/") != std::string_view::npos || (name.size() >= 2 && name[1] == ':');
-  if (named) {
-    std::string candidate = HostPath(name);
-    return IsRegularFile(candidate) ? candidate : std::string();
-  }
+  if (named) return IsRegularFile(*path) ? *path : std::string();
   const std::string own = OwnPath();
   if (const std::size_t slash = own.rfind('/'); slash != std::string::npos) {
     std::string candidate = HostPathBelow(own.substr(0, slash + 1), name);
     if (IsRegularFile(candidate)) return candidate;
   }
-  if (std::string candidate = HostPath(name); IsRegularFile(candidate)) return candidate;
+  if (IsRegularFile(*path)) return *path;
   return SearchPath(cp1252::ToUtf8(name));
 }
 
@@ -149,7 +149,8 @@ unsigned WinExec(std::string_view commandLine, [[maybe_unused]] int show) {
   }
   if (program.empty()) {
     struct stat st;  // a folder or device by that name exists but cannot be started
-    return ::stat(HostPath(pieces[0].text).c_str(), &st) == 0 ? kCannotStart : kNotFound;
+    const std::optional<std::string> path = CheckedHostPath(pieces[0].text);
+    return path && ::stat(path->c_str(), &st) == 0 ? kCannotStart : kNotFound;
   }
   std::vector<std::string> args{std::move(program)};
   for (std::size_t k = firstArgument; k < pieces.size(); ++k) args.push_back(cp1252::ToUtf8(pieces[k].text));
@@ -166,8 +167,10 @@ unsigned ShellExecuteA([[maybe_unused]] void* owner, [[maybe_unused]] const char
 
   std::string target = cp1252::ToUtf8(file);  // an ASCII link, percent-encoded or not, is unchanged
   if (!HasUrlScheme(file)) {
+    const std::optional<std::string> path = CheckedHostPath(file);
+    if (!path) return kNotFound;
     std::error_code ignored;
-    target = std::filesystem::absolute(HostPath(file), ignored);
+    target = std::filesystem::absolute(*path, ignored);
   }
   return StartDetached({std::move(opener), std::move(target)}) == 0 ? kShellStarted : kCannotStart;
 }
@@ -177,23 +180,32 @@ std::string GetModuleFileNameA() {
   return own.empty() ? own : WindowsName(own);
 }
 
-bool SetCurrentDirectoryA(std::string_view windowsName) { return ::chdir(HostPath(windowsName).c_str()) == 0; }
+bool SetCurrentDirectoryA(std::string_view windowsName) {
+  const std::optional<std::string> path = CheckedHostPath(windowsName);
+  return path && ::chdir(path->c_str()) == 0;
+}
 
 std::uint32_t GetFileAttributesA(std::string_view windowsName) {
+  const std::optional<std::string> path = CheckedHostPath(windowsName);
   struct stat st;
-  if (::stat(HostPath(windowsName).c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
+  if (!path || ::stat(path->c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
   return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
 bool CreateDirectoryA(std::string_view windowsName, [[maybe_unused]] void* securityAttributes) {
-  return ::mkdir(HostPath(windowsName).c_str(), 0777) == 0;
+  const std::optional<std::string> path = CheckedHostPath(windowsName);
+  return path && ::mkdir(path->c_str(), 0777) == 0;
 }
 
 bool FileExists(std::string_view windowsName) {
+  const std::optional<std::string> path = CheckedHostPath(windowsName);
   struct stat st;
-  return ::stat(HostPath(windowsName).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return path && ::stat(path->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool DeleteFileA(std::string_view windowsName) { return ::unlink(HostPath(windowsName).c_str()) == 0; }
+bool DeleteFileA(std::string_view windowsName) {
+  const std::optional<std::string> path = CheckedHostPath(windowsName);
+  return path && ::unlink(path->c_str()) == 0;
+}
 
 }  // namespace plat

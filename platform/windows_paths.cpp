@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,11 @@ namespace plat {
 namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool HasDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -114,6 +120,49 @@ std::string Resolved(std::string path, std::string_view rest) {
   return path;
 }
 
+// Windows refuses these in a name, and every control character.
+bool RefusedInNames(char c) {
+  return static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
+}
+
+bool Refused(std::string_view component) { return std::any_of(component.begin(), component.end(), RefusedInNames); }
+
+bool DroppedAtTheEnd(char c) { return c == ' ' || c == '.'; }
+
+// The length of a last component without the trailing blanks and dots that Windows' path
+// normalization drops; "." and ".." keep theirs.
+std::size_t KeptLength(std::string_view last) {
+  if (last == "." || last == "..") return last.size();
+  std::size_t n = last.size();
+  while (n > 0 && DroppedAtTheEnd(last[n - 1])) --n;
+  return n;
+}
+
+// The name as Windows takes it (see CheckedHostPath), or nothing when it refuses it.
+std::optional<std::string> AcceptedName(std::string_view windowsName) {
+  const bool drive = HasDrive(windowsName);
+  const std::size_t start = drive ? 2 : 0;
+  std::vector<Piece> components = SplitAt(windowsName.substr(start), IsPathSeparator);
+  std::string name(windowsName);
+  if (!components.empty() && !IsPathSeparator(windowsName.back())) {
+    Piece& last = components.back();
+    const std::size_t kept = KeptLength(last.text);
+    name.resize(start + last.begin + kept);
+    if (name.empty()) name.push_back('.');  // a name of blanks and dots only: the current folder
+    last.text.resize(kept);
+  }
+  std::vector<std::string_view> looked;  // the components that reach the lookup
+  for (const Piece& component : components) {
+    if (drive && component.text == "..") {
+      if (!looked.empty()) looked.pop_back();
+    } else if (!(drive && component.text == ".")) {
+      looked.push_back(component.text);
+    }
+  }
+  if (std::any_of(looked.begin(), looked.end(), Refused)) return std::nullopt;
+  return name;
+}
+
 }  // namespace
 
 std::string DriveCFolder() { return DriveFolder('C'); }
@@ -122,10 +171,7 @@ std::string HostPath(std::string_view windowsName) {
   std::string path;
   std::string_view rest = windowsName;
   std::string resolved;
-  const bool hasDrive =
-      windowsName.size() >= 2 && windowsName[1] == ':' &&
-      ((windowsName[0] >= 'A' && windowsName[0] <= 'Z') || (windowsName[0] >= 'a' && windowsName[0] <= 'z'));
-  if (hasDrive) {
+  if (HasDrive(windowsName)) {
     path = DriveFolder(static_cast<char>(windowsName[0] & ~0x20));
     resolved = ResolvedBelowRoot(windowsName.substr(2));
     rest = resolved;
@@ -138,6 +184,12 @@ std::string HostPath(std::string_view windowsName) {
 
 std::string HostPathBelow(std::string_view hostFolder, std::string_view windowsName) {
   return Resolved(std::string(hostFolder), windowsName);
+}
+
+std::optional<std::string> CheckedHostPath(std::string_view windowsName) {
+  std::optional<std::string> name = AcceptedName(windowsName);
+  if (name) *name = HostPath(*name);
+  return name;
 }
 
 std::string WindowsName(std::string_view hostPath) {

@@ -7,6 +7,7 @@
 // with a separator starts at the host root, so host paths pass through. Backslashes and
 // slashes both separate components. Windows names are Windows-1252; host paths are UTF-8,
 // and the conversion between them happens here.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,18 @@ std::string HostPath(std::string_view windowsName);
 // The host path of a Windows name without a drive taken below the host folder `hostFolder`
 // instead of the current folder, looked up in the same way.
 std::string HostPathBelow(std::string_view hostFolder, std::string_view windowsName);
+
+// The host path of a Windows name as every file call takes it; nothing when Windows refuses
+// the name, and the calls then fail with kInvalidName. Refused: a component that holds
+// < > : " | ? * or a control character (0 to 31); "?" is also what a character outside
+// Windows-1252 became on its way in. On a drive "." and ".." are resolved by name first, so
+// a component that a ".." removes is never looked at; a name without a drive reaches the
+// host whole, so each of its components is checked. Names from the host root are checked
+// alike: they are Windows names too, and the programs make none from host names (those come
+// back as drive names). The last component loses its trailing blanks and dots, as Windows'
+// path normalization drops them ("Quarvel. " names "Quarvel"; "." and ".." stay; a name
+// that ends with a separator keeps them).
+std::optional<std::string> CheckedHostPath(std::string_view windowsName);
 
 // A host path shown as a Windows name: "C:\..." below the drive C folder, "Z:\..."
 // for any other absolute path (Z: is the host root). A relative path is made absolute

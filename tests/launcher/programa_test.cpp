@@ -184,6 +184,9 @@ TEST_F(ProgramaLanzador, EjecucionesCompletas) {
   ProgramaSuplente(acentuada, raiz / "arranque-acento.txt");
   ProgramaSuplente(conBlancos, raiz / "arranque-blancos.txt");
   std::ofstream(programa / "dato.txt") << "intacto";
+  // Names that Windows refuses reach no host entry, not even one of that very name.
+  const std::string preguntas(9, '?');  // "Программы" as the "A" calls give it
+  ProgramaSuplente(unidad / preguntas, raiz / "arranque-rechazado.txt");
 
   struct Caso {
     const char* caso;
@@ -265,6 +268,28 @@ TEST_F(ProgramaLanzador, EjecucionesCompletas) {
        "arranque-blancos.txt",
        "/s\n",
        "C:\\PAQUETE6\\"},
+      // Names that Windows refuses make no folder: the log stays in the launcher's own folder
+      // and nothing starts.
+      {"carpeta que Windows rechaza",
+       "Paquete7",
+       {"Quarvel", "a<b>c", "\\Pluvarc"},
+       "Quarvel",
+       "a<b>c",
+       "\\Pluvarc",
+       unidad / "Paquete7",
+       "",
+       "",
+       "C:\\PAQUETE7\\"},
+      {"carpeta fuera de Windows-1252",
+       "Paquete8",
+       {"Quarvel", "Программы", "\\Pluvarc"},
+       "Quarvel",
+       preguntas,
+       "\\Pluvarc",
+       unidad / "Paquete8",
+       "",
+       "",
+       "C:\\PAQUETE8\\"},
   };
 
   std::vector<fs::path> inicios;

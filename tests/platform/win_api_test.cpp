@@ -126,6 +126,28 @@ TEST_F(WinApi, WinExecReadsTheCommandLineAsWindowsDoes) {
   EXPECT_TRUE(NoChildLeft());
 }
 
+// A name that Windows refuses names no program, whatever the host holds; a program's name
+// loses its trailing blanks and dots as any other name does.
+TEST_F(WinApi, WinExecTakesProgramNamesAsWindowsDoes) {
+  const std::string questions(9, '?');  // "Программы" as the "A" calls give it
+  Script(driveC_ + "/a<b>c/Pluvarc", kExecutable);
+  Script(driveC_ + "/" + questions + "/Pluvarc", kExecutable);
+  Script(driveC_ + "/Quarvel/Pluvarc", kExecutable);
+  for (const std::string& line :
+       {std::string("C:\\a<b>c\\Pluvarc"), std::string("\"C:\\a<b>c\\Pluvarc\" x"),
+        "C:\\" + questions + "\\Pluvarc uno", "C:\\Quarvel\\Pluvarc\\..\\..\\" + questions + "\\Pluvarc"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(plat::WinExec(line, plat::SW_SHOWNORMAL), 2u);
+  }
+  EXPECT_TRUE(NoChildLeft());
+  EXPECT_FALSE(fs::exists(record_));
+
+  EXPECT_EQ(plat::WinExec("C:\\Quarvel\\Pluvarc. uno", plat::SW_SHOWNORMAL), 33u);
+  EXPECT_EQ(Record(), work_ + "\nuno\n");
+  EXPECT_EQ(plat::WinExec("\"C:\\Quarvel\\Pluvarc .\" dos", plat::SW_SHOWNORMAL), 33u);
+  EXPECT_EQ(Record(), work_ + "\ndos\n");
+}
+
 TEST_F(WinApi, ShellExecuteOpensFilesByAbsolutePathAndLinksUnchanged) {
   Script(root_ + "/bin/xdg-open", kExecutable);
   SetEnv("PATH", root_ + "/bin:" + std::getenv("PATH"));
