@@ -138,6 +138,11 @@ std::size_t KeptLength(std::string_view last) {
   return n;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // The name as Windows takes it (see CheckedHostPath), or nothing when it refuses it.
 std::optional<std::string> AcceptedName(std::string_view windowsName) {
   const bool drive = HasDrive(windowsName);
@@ -191,6 +196,66 @@ std::optional<std::string> CheckedHostPath(std::string_view windowsName) {
   if (name) *name = HostPath(*name);
   return name;
 }
+
+NamePrefixes::NamePrefixes(std::string_view windowsName) : text_(windowsName), drive_(HasDrive(windowsName)) {
+  if (drive_) {
+    path_ = DriveFolder(static_cast<char>(text_[0] & ~0x20));
+    folderEnd_ = scanned_ = kept_ = 2;
+  } else if (!text_.empty() && IsPathSeparator(text_[0])) {
+    path_.assign(1, '/');
+  }
+  folderSize_ = path_.size();
+  if (const std::size_t dotDot = text_.rfind(".."); dotDot != std::string_view::npos) lastDotDot_ = dotDot + 2;
+}
+
+// Looks up one more folder of the folder part. A folder that is missing leaves every name
+// below it missing; on a drive a ".." leads back to the folder before, as it was.
+void NamePrefixes::EnterFolder(std::string_view component) {
+  if (drive_ && component == ".") return;
+  if (drive_ && component == "..") {
+    if (levels_.empty()) return;  // ".." stops at the drive's root
+    path_.resize(levels_.back().pathSize);
+    folderDead_ = levels_.back().dead;
+    levels_.pop_back();
+    return;
+  }
+  if (drive_) levels_.push_back({path_.size(), folderDead_});
+  if (folderDead_) return;
+  if (Refused(component) || component.size() > NAME_MAX) {
+    folderDead_ = true;
+    return;
+  }
+  AppendComponents(path_, component, true);
+  folderDead_ = !IsFolder(path_);
+}
+
+bool NamePrefixes::MoveTo(std::size_t length) {
+  path_.resize(folderSize_);  // the last component that HostPath added
+  for (; scanned_ < length; ++scanned_) {
+    const char c = text_[scanned_];
+    if (IsPathSeparator(c)) {
+      if (scanned_ > folderEnd_) EnterFolder(text_.substr(folderEnd_, scanned_ - folderEnd_));
+      folderEnd_ = kept_ = scanned_ + 1;
+      lastDead_ = false;
+      folderSize_ = path_.size();
+    } else {
+      if (RefusedInNames(c)) lastDead_ = true;
+      if (!DroppedAtTheEnd(c)) kept_ = scanned_ + 1;
+      // Each character takes a byte of a host name at least.
+      if (kept_ - folderEnd_ > NAME_MAX) lastDead_ = true;
+    }
+  }
+  if (folderDead_ || lastDead_) return false;
+  const std::string_view last = text_.substr(folderEnd_, length - folderEnd_);
+  return kept_ > folderEnd_ && last != "." && last != "..";
+}
+
+const std::string& NamePrefixes::HostPath() {
+  if (path_.size() == folderSize_) AppendComponents(path_, text_.substr(folderEnd_, kept_ - folderEnd_), true);
+  return path_;
+}
+
+bool NamePrefixes::Exhausted() const { return (folderDead_ || lastDead_) && !(drive_ && lastDotDot_ > folderEnd_); }
 
 std::string WindowsName(std::string_view hostPath) {
   std::error_code ignored;

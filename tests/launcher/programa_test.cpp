@@ -184,6 +184,8 @@ TEST_F(ProgramaLanzador, EjecucionesCompletas) {
   ProgramaSuplente(acentuada, raiz / "arranque-acento.txt");
   ProgramaSuplente(conBlancos, raiz / "arranque-blancos.txt");
   std::ofstream(programa / "dato.txt") << "intacto";
+  // A data file is no program: the unquoted command line's scan goes past it.
+  std::ofstream(unidad / "Archivos") << "datos";
   // Names that Windows refuses reach no host entry, not even one of that very name.
   const std::string preguntas(9, '?');  // "Программы" as the "A" calls give it
   ProgramaSuplente(unidad / preguntas, raiz / "arranque-rechazado.txt");
