@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/tiempos.h"
 #include "classifier/app/crear_climograma.h"
 #include "classifier/app/tchart.h"
 #include "platform/bmp.h"
@@ -82,18 +83,6 @@ void BM_CodificarJpegSolo(benchmark::State& state) {
 }
 BENCHMARK(BM_CodificarJpegSolo)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratios printed at the end.
-class Informe : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-        ms[run.run_name.str()] = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-  }
-  std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,7 +116,7 @@ int main(int argc, char** argv) {
     }
     plat::SetRandomForTesting(nullptr);
 
-    Informe informe;
+    TiemposPorIteracion informe;
     benchmark::RunSpecifiedBenchmarks(&informe);
     const double solo = informe.ms["BM_CodificarJpegSolo"];
     const double climograma = informe.ms["BM_CrearClimograma/0"];

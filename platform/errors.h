@@ -29,6 +29,10 @@ class EInOutError : public Error {
 // The system's code for a file that another writer holds: "I/O error 32".
 inline constexpr int kSharingViolation = 32;
 
+// Windows' code for a name it refuses (a component with < > : " | ? * or a control
+// character): "I/O error 123".
+inline constexpr int kInvalidName = 123;
+
 // The runtime code for an errno value (ENOENT 2, EMFILE 4, EACCES 5, ENOSPC 101 ...);
 // an errno without a nearest code gives 1000 + errno ("I/O error 1005" for EIO).
 int InOutCodeOf(int errnoValue);

@@ -18,8 +18,9 @@ std::int64_t Ns(const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'0
 std::optional<FileStamp> StampOf(std::string_view windowsName) {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);  // before the stat: a change after it is later still
+  const std::optional<std::string> path = CheckedHostPath(windowsName);
   struct stat st {};
-  if (::stat(HostPath(windowsName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (!path || ::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   const std::int64_t changed = Ns(st.st_ctim);
   return FileStamp{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), changed, changed < Ns(now) - kStillNs};
 }

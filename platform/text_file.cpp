@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/errors.h"
@@ -21,6 +22,14 @@ constexpr char kCtrlZ = 26;
 constexpr int kFileNotOpen = 103;
 
 [[noreturn]] void ThrowErrno() { ThrowInOutErrorFromErrno(errno); }
+
+// The host path of a file's Windows name; a name that Windows refuses raises its
+// invalid-name error.
+std::string HostPathOf(std::string_view windowsName) {
+  std::optional<std::string> path = CheckedHostPath(windowsName);
+  if (!path) throw EInOutError(kInvalidName);
+  return std::move(*path);
+}
 
 std::function<void(const std::string&)>& OpenHook() {
   static std::function<void(const std::string&)> hook;
@@ -82,7 +91,7 @@ int HoldAndEmpty(int fd) noexcept {
 }  // namespace
 
 TextReader::TextReader(std::string_view windowsName) {
-  const std::string path = HostPath(windowsName);
+  const std::string path = HostPathOf(windowsName);
   if (OpenHook()) OpenHook()(path);
   // O_NONBLOCK keeps a pipe from blocking the open; plain files ignore it.
   fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -153,7 +162,7 @@ TextWriter::TextWriter(std::string_view windowsName) {
   // at once (ENXIO). Writes block again, as they do on files. No O_TRUNC: a file that
   // another writer holds must come out of a refused creation unchanged, so the file is
   // emptied only once this writer holds it.
-  fd_ = ::open(HostPath(windowsName).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  fd_ = ::open(HostPathOf(windowsName).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd_ < 0) ThrowErrno();
   if (const int error = HoldAndEmpty(fd_)) {
     ::close(std::exchange(fd_, -1));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "platform/errors.h"
@@ -25,7 +26,8 @@ struct Fd {
 }  // namespace
 
 InputFile::InputFile(std::string_view windowsName) : name_(windowsName) {
-  Fd f{::open(HostPath(windowsName).c_str(), O_RDONLY | O_CLOEXEC)};
+  const std::optional<std::string> path = CheckedHostPath(windowsName);
+  Fd f{path ? ::open(path->c_str(), O_RDONLY | O_CLOEXEC) : -1};
   struct stat st {};
   if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(windowsName);
   size_ = static_cast<std::size_t>(st.st_size);
@@ -58,8 +60,8 @@ std::vector<std::uint8_t> ReadWholeFile(std::string_view windowsName) {
 }
 
 void WriteWholeFile(std::string_view windowsName, std::span<const std::uint8_t> bytes) {
-  const std::string path = HostPath(windowsName);
-  Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
+  const std::optional<std::string> path = CheckedHostPath(windowsName);
+  Fd f{path ? ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : -1};
   if (f.fd < 0) throw EFCreateError(windowsName);
   const std::uint8_t* p = bytes.data();
   std::size_t left = bytes.size();
@@ -69,7 +71,7 @@ void WriteWholeFile(std::string_view windowsName, std::span<const std::uint8_t> 
     if (n <= 0) {
       // Never unlink anything that is not a plain file, such as a device.
       struct stat st {};
-      if (::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+      if (::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path->c_str());
       throw EFCreateError(windowsName);
     }
     p += n;

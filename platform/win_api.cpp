@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/cp1252.h"
@@ -25,6 +26,10 @@ constexpr unsigned kStarted = 33;       // WinExec: any value above 31 means suc
 constexpr unsigned kShellStarted = 42;  // ShellExecuteA: above 32 means success
 constexpr unsigned kNotFound = 2;
 constexpr unsigned kCannotStart = 5;
+constexpr unsigned kBadFormat = 11;  // what WinExec makes of CreateProcess's errors above 31
+
+// Windows' limit for a command line: 32 767 characters with the terminating NUL.
+constexpr std::size_t kLongestCommandLine = 32766;
 
 bool EndsWithBat(std::string_view name) {
   if (name.size() < 4) return false;
@@ -32,9 +37,12 @@ bool EndsWithBat(std::string_view name) {
   return ext[0] == '.' && (ext[1] | 0x20) == 'b' && (ext[2] | 0x20) == 'a' && (ext[3] | 0x20) == 't';
 }
 
-bool IsRegularFile(const std::string& path) {
+// A file that can run: a plain file that may be executed, or a ".bat", which /bin/sh reads.
+// A data file is no program, whatever its name.
+bool IsProgramFile(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         (EndsWithBat(path) || ::access(path.c_str(), X_OK) == 0);
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -68,27 +76,24 @@ std::string SearchPath(std::string_view name) {
     if (j == std::string_view::npos) j = dirs.size();
     std::string candidate(j > i ? dirs.substr(i, j - i) : std::string_view("."));
     (candidate += '/') += name;
-    if (IsRegularFile(candidate) && (EndsWithBat(name) || ::access(candidate.c_str(), X_OK) == 0)) return candidate;
+    if (IsProgramFile(candidate)) return candidate;
     i = j + 1;
   }
   return {};
 }
 
-// The host file of a program named `name` (Windows-1252) when it names a file, or empty:
-// a name with a folder or drive as it is; a bare name in this program's own folder, the
+// The host file of the program that the current prefix of `prefixes` names, or empty: a
+// name with a folder or drive as it is; a bare name in this program's own folder, the
 // current folder, then PATH.
-std::string FindProgram(std::string_view name) {
-  const bool named = name.find_first_of("\\/") != std::string_view::npos || (name.size() >= 2 && name[1] == ':');
-  if (named) {
-    std::string candidate = HostPath(name);
-    return IsRegularFile(candidate) ? candidate : std::string();
-  }
+std::string FindProgram(NamePrefixes& prefixes) {
+  if (!prefixes.Bare()) return IsProgramFile(prefixes.HostPath()) ? prefixes.HostPath() : std::string();
+  const std::string_view name = prefixes.Name();
   const std::string own = OwnPath();
   if (const std::size_t slash = own.rfind('/'); slash != std::string::npos) {
     std::string candidate = HostPathBelow(own.substr(0, slash + 1), name);
-    if (IsRegularFile(candidate)) return candidate;
+    if (IsProgramFile(candidate)) return candidate;
   }
-  if (std::string candidate = HostPath(name); IsRegularFile(candidate)) return candidate;
+  if (IsProgramFile(prefixes.HostPath())) return prefixes.HostPath();
   return SearchPath(cp1252::ToUtf8(name));
 }
 
@@ -133,23 +138,30 @@ int StartDetached(const std::vector<std::string>& args) {
 }  // namespace
 
 unsigned WinExec(std::string_view commandLine, [[maybe_unused]] int show) {
+  if (commandLine.size() > kLongestCommandLine) return kBadFormat;
   const std::vector<Piece> pieces = SplitAt(commandLine, IsBlank, Quotes::kGrouping);
   if (pieces.empty()) return kNotFound;
   // A quoted program name is taken whole; an unquoted one may hold blanks, so the
-  // blank-separated prefixes are tried from the shortest and the first naming a file wins.
+  // blank-separated prefixes are tried from the shortest and the first naming a program
+  // wins. Each folder on the way is looked up once, and the scan stops where no longer
+  // prefix can name a file, so its cost follows the line's length.
   std::string program;
   std::size_t firstArgument = 1;
   if (commandLine[pieces[0].begin] == '"') {
-    program = FindProgram(pieces[0].text);
+    NamePrefixes name(pieces[0].text);
+    if (name.MoveTo(pieces[0].text.size())) program = FindProgram(name);
   } else {
-    for (std::size_t k = 0; k < pieces.size() && program.empty(); ++k) {
-      program = FindProgram(commandLine.substr(pieces[0].begin, pieces[k].end - pieces[0].begin));
+    const std::size_t begin = pieces[0].begin;
+    NamePrefixes prefixes(commandLine.substr(begin, pieces.back().end - begin));
+    for (std::size_t k = 0; k < pieces.size() && program.empty() && !prefixes.Exhausted(); ++k) {
+      if (prefixes.MoveTo(pieces[k].end - begin)) program = FindProgram(prefixes);
       firstArgument = k + 1;
     }
   }
   if (program.empty()) {
-    struct stat st;  // a folder or device by that name exists but cannot be started
-    return ::stat(HostPath(pieces[0].text).c_str(), &st) == 0 ? kCannotStart : kNotFound;
+    struct stat st;  // a data file, folder or device by that name exists but cannot be started
+    const std::optional<std::string> path = CheckedHostPath(pieces[0].text);
+    return path && ::stat(path->c_str(), &st) == 0 ? kCannotStart : kNotFound;
   }
   std::vector<std::string> args{std::move(program)};
   for (std::size_t k = firstArgument; k < pieces.size(); ++k) args.push_back(cp1252::ToUtf8(pieces[k].text));
@@ -166,8 +178,10 @@ unsigned ShellExecuteA([[maybe_unused]] void* owner, [[maybe_unused]] const char
 
   std::string target = cp1252::ToUtf8(file);  // an ASCII link, percent-encoded or not, is unchanged
   if (!HasUrlScheme(file)) {
+    const std::optional<std::string> path = CheckedHostPath(file);
+    if (!path) return kNotFound;
     std::error_code ignored;
-    target = std::filesystem::absolute(HostPath(file), ignored);
+    target = std::filesystem::absolute(*path, ignored);
   }
   return StartDetached({std::move(opener), std::move(target)}) == 0 ? kShellStarted : kCannotStart;
 }
@@ -177,23 +191,32 @@ std::string GetModuleFileNameA() {
   return own.empty() ? own : WindowsName(own);
 }
 
-bool SetCurrentDirectoryA(std::string_view windowsName) { return ::chdir(HostPath(windowsName).c_str()) == 0; }
+bool SetCurrentDirectoryA(std::string_view windowsName) {
+  const std::optional<std::string> path = CheckedHostPath(windowsName);
+  return path && ::chdir(path->c_str()) == 0;
+}
 
 std::uint32_t GetFileAttributesA(std::string_view windowsName) {
+  const std::optional<std::string> path = CheckedHostPath(windowsName);
   struct stat st;
-  if (::stat(HostPath(windowsName).c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
+  if (!path || ::stat(path->c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
   return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
 bool CreateDirectoryA(std::string_view windowsName, [[maybe_unused]] void* securityAttributes) {
-  return ::mkdir(HostPath(windowsName).c_str(), 0777) == 0;
+  const std::optional<std::string> path = CheckedHostPath(windowsName);
+  return path && ::mkdir(path->c_str(), 0777) == 0;
 }
 
 bool FileExists(std::string_view windowsName) {
+  const std::optional<std::string> path = CheckedHostPath(windowsName);
   struct stat st;
-  return ::stat(HostPath(windowsName).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return path && ::stat(path->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool DeleteFileA(std::string_view windowsName) { return ::unlink(HostPath(windowsName).c_str()) == 0; }
+bool DeleteFileA(std::string_view windowsName) {
+  const std::optional<std::string> path = CheckedHostPath(windowsName);
+  return path && ::unlink(path->c_str()) == 0;
+}
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,11 @@ namespace plat {
 namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool HasDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -137,6 +143,54 @@ std::string Resolved(std::string path, std::string_view rest) {
   return path;
 }
 
+// Windows refuses these in a name, and every control character.
+bool RefusedInNames(char c) {
+  return static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
+}
+
+bool Refused(std::string_view component) { return std::any_of(component.begin(), component.end(), RefusedInNames); }
+
+bool DroppedAtTheEnd(char c) { return c == ' ' || c == '.'; }
+
+// The length of a last component without the trailing blanks and dots that Windows' path
+// normalization drops; "." and ".." keep theirs.
+std::size_t KeptLength(std::string_view last) {
+  if (last == "." || last == "..") return last.size();
+  std::size_t n = last.size();
+  while (n > 0 && DroppedAtTheEnd(last[n - 1])) --n;
+  return n;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The name as Windows takes it (see CheckedHostPath), or nothing when it refuses it.
+std::optional<std::string> AcceptedName(std::string_view windowsName) {
+  const bool drive = HasDrive(windowsName);
+  const std::size_t start = drive ? 2 : 0;
+  std::vector<Piece> components = SplitAt(windowsName.substr(start), IsPathSeparator);
+  std::string name(windowsName);
+  if (!components.empty() && !IsPathSeparator(windowsName.back())) {
+    Piece& last = components.back();
+    const std::size_t kept = KeptLength(last.text);
+    name.resize(start + last.begin + kept);
+    if (name.empty()) name.push_back('.');  // a name of blanks and dots only: the current folder
+    last.text.resize(kept);
+  }
+  std::vector<std::string_view> looked;  // the components that reach the lookup
+  for (const Piece& component : components) {
+    if (drive && component.text == "..") {
+      if (!looked.empty()) looked.pop_back();
+    } else if (!(drive && component.text == ".")) {
+      looked.push_back(component.text);
+    }
+  }
+  if (std::any_of(looked.begin(), looked.end(), Refused)) return std::nullopt;
+  return name;
+}
+
 }  // namespace
 
 std::string DriveCFolder() { return DriveFolder('C'); }
@@ -145,10 +199,7 @@ std::string HostPath(std::string_view windowsName) {
   std::string path;
   std::string_view rest = windowsName;
   std::string resolved;
-  const bool hasDrive =
-      windowsName.size() >= 2 && windowsName[1] == ':' &&
-      ((windowsName[0] >= 'A' && windowsName[0] <= 'Z') || (windowsName[0] >= 'a' && windowsName[0] <= 'z'));
-  if (hasDrive) {
+  if (HasDrive(windowsName)) {
     path = DriveFolder(static_cast<char>(windowsName[0] & ~0x20));
     resolved = ResolvedBelowRoot(windowsName.substr(2));
     rest = resolved;
@@ -162,6 +213,72 @@ std::string HostPath(std::string_view windowsName) {
 std::string HostPathBelow(std::string_view hostFolder, std::string_view windowsName) {
   return Resolved(std::string(hostFolder), windowsName);
 }
+
+std::optional<std::string> CheckedHostPath(std::string_view windowsName) {
+  std::optional<std::string> name = AcceptedName(windowsName);
+  if (name) *name = HostPath(*name);
+  return name;
+}
+
+NamePrefixes::NamePrefixes(std::string_view windowsName) : text_(windowsName), drive_(HasDrive(windowsName)) {
+  if (drive_) {
+    path_ = DriveFolder(static_cast<char>(text_[0] & ~0x20));
+    folderEnd_ = scanned_ = kept_ = 2;
+  } else if (!text_.empty() && IsPathSeparator(text_[0])) {
+    path_.assign(1, '/');
+  }
+  folderSize_ = path_.size();
+  if (const std::size_t dotDot = text_.rfind(".."); dotDot != std::string_view::npos) lastDotDot_ = dotDot + 2;
+}
+
+// Looks up one more folder of the folder part. A folder that is missing leaves every name
+// below it missing; on a drive a ".." leads back to the folder before, as it was.
+void NamePrefixes::EnterFolder(std::string_view component) {
+  if (drive_ && component == ".") return;
+  if (drive_ && component == "..") {
+    if (levels_.empty()) return;  // ".." stops at the drive's root
+    path_.resize(levels_.back().pathSize);
+    folderDead_ = levels_.back().dead;
+    levels_.pop_back();
+    return;
+  }
+  if (drive_) levels_.push_back({path_.size(), folderDead_});
+  if (folderDead_) return;
+  if (Refused(component) || component.size() > NAME_MAX) {
+    folderDead_ = true;
+    return;
+  }
+  AppendComponents(path_, component, true);
+  folderDead_ = !IsFolder(path_);
+}
+
+bool NamePrefixes::MoveTo(std::size_t length) {
+  path_.resize(folderSize_);  // the last component that HostPath added
+  for (; scanned_ < length; ++scanned_) {
+    const char c = text_[scanned_];
+    if (IsPathSeparator(c)) {
+      if (scanned_ > folderEnd_) EnterFolder(text_.substr(folderEnd_, scanned_ - folderEnd_));
+      folderEnd_ = kept_ = scanned_ + 1;
+      lastDead_ = false;
+      folderSize_ = path_.size();
+    } else {
+      if (RefusedInNames(c)) lastDead_ = true;
+      if (!DroppedAtTheEnd(c)) kept_ = scanned_ + 1;
+      // Each character takes a byte of a host name at least.
+      if (kept_ - folderEnd_ > NAME_MAX) lastDead_ = true;
+    }
+  }
+  if (folderDead_ || lastDead_) return false;
+  const std::string_view last = text_.substr(folderEnd_, length - folderEnd_);
+  return kept_ > folderEnd_ && last != "." && last != "..";
+}
+
+const std::string& NamePrefixes::HostPath() {
+  if (path_.size() == folderSize_) AppendComponents(path_, text_.substr(folderEnd_, kept_ - folderEnd_), true);
+  return path_;
+}
+
+bool NamePrefixes::Exhausted() const { return (folderDead_ || lastDead_) && !(drive_ && lastDotDot_ > folderEnd_); }
 
 std::string WindowsName(std::string_view hostPath) {
   std::error_code ignored;

@@ -194,6 +194,11 @@ TEST_F(ProgramaLanzador, EjecucionesCompletas) {
   ProgramaSuplente(conBlancos, raiz / "arranque-blancos.txt");
   ProgramaSuplente(latina, raiz / "arranque-latina.txt");
   std::ofstream(programa / "dato.txt") << "intacto";
+  // A data file is no program: the unquoted command line's scan goes past it.
+  std::ofstream(unidad / "Archivos") << "datos";
+  // Names that Windows refuses reach no host entry, not even one of that very name.
+  const std::string preguntas(9, '?');  // "Программы" as the "A" calls give it
+  ProgramaSuplente(unidad / preguntas, raiz / "arranque-rechazado.txt");
 
   struct Caso {
     const char* caso;
@@ -298,6 +303,28 @@ TEST_F(ProgramaLanzador, EjecucionesCompletas) {
        "",
        "",
        "C:\\PAQUETE8\xE9\\"},
+      // Names that Windows refuses make no folder: the log stays in the launcher's own folder
+      // and nothing starts.
+      {"carpeta que Windows rechaza",
+       "Paquete9",
+       {"Quarvel", "a<b>c", "\\Pluvarc"},
+       "Quarvel",
+       "a<b>c",
+       "\\Pluvarc",
+       unidad / "Paquete9",
+       "",
+       "",
+       "C:\\PAQUETE9\\"},
+      {"carpeta fuera de Windows-1252",
+       "Paquete10",
+       {"Quarvel", "Программы", "\\Pluvarc"},
+       "Quarvel",
+       preguntas,
+       "\\Pluvarc",
+       unidad / "Paquete10",
+       "",
+       "",
+       "C:\\PAQUETE10\\"},
   };
 
   std::vector<fs::path> inicios;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "tests/platform/io_error.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -74,19 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Bytes, TextReaderLines, ::testing::ValuesIn(kReadCases)
 
 using TextFiles = TempFolderTest;
 
-int CodeOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const plat::EInOutError& e) {
-    return e.ErrorCode();
-  }
-  return 0;
-}
-
 TEST_F(TextFiles, ReaderErrorsCarryTheRuntimeCodes) {
   fs::create_directory(driveC_ + "/carpeta");
-  EXPECT_EQ(CodeOf([] { plat::TextReader r("C:\\falta.txt"); }), 2);
-  EXPECT_EQ(CodeOf([] {
+  EXPECT_EQ(IoErrorOf([] { plat::TextReader r("C:\\falta.txt"); }), 2);
+  EXPECT_EQ(IoErrorOf([] {
               plat::TextReader r("C:\\carpeta");
               r.Eof();
             }),
@@ -94,7 +86,7 @@ TEST_F(TextFiles, ReaderErrorsCarryTheRuntimeCodes) {
   pruebas::WriteFile(driveC_ + "/a.txt", "a\r\n");
   plat::TextReader reader("C:\\a.txt");
   reader.Close();
-  EXPECT_EQ(CodeOf([&] { reader.Eof(); }), 103);
+  EXPECT_EQ(IoErrorOf([&] { reader.Eof(); }), 103);
 }
 
 TEST_F(TextFiles, WriterEndsEveryLineWithCrLfAndReplacesTheFile) {
@@ -106,7 +98,7 @@ TEST_F(TextFiles, WriterEndsEveryLineWithCrLfAndReplacesTheFile) {
   writer.Close();
   EXPECT_EQ(pruebas::ReadFile(driveC_ + "/Zarm/resul1.txt"), "uno\r\n\r\n\xf1\x1a\r\n");
   EXPECT_FALSE(writer.IsOpen());
-  EXPECT_EQ(CodeOf([&] { writer.WriteLine("x"); }), 103);
+  EXPECT_EQ(IoErrorOf([&] { writer.WriteLine("x"); }), 103);
 }
 
 TEST_F(TextFiles, ManyLinesRoundTripThroughBothBuffers) {
@@ -186,7 +178,7 @@ void ExpectHeld(const char* name) {
 // The code a writer of `name` gets in another process (0: created).
 int CodeInOtherProcess(const char* name) {
   const pid_t child = ::fork();
-  if (child == 0) ::_exit(CodeOf([name] { plat::TextWriter writer(name); }));
+  if (child == 0) ::_exit(IoErrorOf([name] { plat::TextWriter writer(name); }));
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);

@@ -118,12 +118,66 @@ TEST_F(WinApi, WinExecReadsTheCommandLineAsWindowsDoes) {
     EXPECT_EQ(plat::WinExec(line, plat::SW_SHOWNORMAL), 33u);
     EXPECT_EQ(Record(), work_ + record);
   }
-  // The shortest prefix that names a file wins; a quoted name is never cut.
+  // A data file is no program: the scan goes on past C:\Archivos, and past a missing folder
+  // that a ".." leads back out of, as Windows resolves ".." by name.
+  pruebas::WriteFile(driveC_ + "/Archivos", "datos");
+  fs::permissions(driveC_ + "/Archivos", kPlain);
+  for (const char* line : {"C:\\Archivos de programa\\Quarvel\\Pluvarc uno",
+                           "C:\\Falta\\x y\\..\\..\\Archivos de programa\\Quarvel\\Pluvarc uno"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(plat::WinExec(line, plat::SW_SHOWNORMAL), 33u);
+    EXPECT_EQ(Record(), work_ + "\nuno\n");
+  }
+  // The shortest prefix that names a program wins; a quoted name is never cut.
   Script(driveC_ + "/Archivos", kExecutable);
   EXPECT_EQ(plat::WinExec("C:\\Archivos de programa\\Quarvel\\Pluvarc", plat::SW_SHOWNORMAL), 33u);
   EXPECT_EQ(Record(), work_ + "\nde\nprograma\\Quarvel\\Pluvarc\n");
   EXPECT_EQ(plat::WinExec("\"C:\\Archivos de\" x", plat::SW_SHOWNORMAL), 2u);
   EXPECT_TRUE(NoChildLeft());
+}
+
+// Windows takes a command line of 32 766 characters at most: one longer starts nothing and
+// fails as CreateProcess's errors do in WinExec, whatever it names.
+TEST_F(WinApi, WinExecTakesLinesUpToWindowsLimit) {
+  Script(driveC_ + "/Archivos de programa/Quarvel/Pluvarc", kExecutable);
+  std::string line = "C:\\Archivos de programa\\Quarvel\\Pluvarc";
+  std::string record = work_ + "\n";
+  while (line.size() < 32000) {
+    line += " a";
+    record += "a\n";
+  }
+  const std::string last(32766 - line.size() - 1, 'z');
+  line += " " + last;
+  record += last + "\n";
+  ASSERT_EQ(line.size(), 32766u);
+  EXPECT_EQ(plat::WinExec(line, plat::SW_SHOWNORMAL), 33u);
+  EXPECT_EQ(Record(), record);
+  EXPECT_EQ(plat::WinExec(line + "z", plat::SW_SHOWNORMAL), 11u);
+  EXPECT_EQ(plat::WinExec(std::string(100000, 'a'), plat::SW_SHOWNORMAL), 11u);
+  EXPECT_TRUE(NoChildLeft());
+  EXPECT_FALSE(fs::exists(record_));
+}
+
+// A name that Windows refuses names no program, whatever the host holds; a program's name
+// loses its trailing blanks and dots as any other name does.
+TEST_F(WinApi, WinExecTakesProgramNamesAsWindowsDoes) {
+  const std::string questions(9, '?');  // "Программы" as the "A" calls give it
+  Script(driveC_ + "/a<b>c/Pluvarc", kExecutable);
+  Script(driveC_ + "/" + questions + "/Pluvarc", kExecutable);
+  Script(driveC_ + "/Quarvel/Pluvarc", kExecutable);
+  for (const std::string& line :
+       {std::string("C:\\a<b>c\\Pluvarc"), std::string("\"C:\\a<b>c\\Pluvarc\" x"),
+        "C:\\" + questions + "\\Pluvarc uno", "C:\\Quarvel\\Pluvarc\\..\\..\\" + questions + "\\Pluvarc"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(plat::WinExec(line, plat::SW_SHOWNORMAL), 2u);
+  }
+  EXPECT_TRUE(NoChildLeft());
+  EXPECT_FALSE(fs::exists(record_));
+
+  EXPECT_EQ(plat::WinExec("C:\\Quarvel\\Pluvarc. uno", plat::SW_SHOWNORMAL), 33u);
+  EXPECT_EQ(Record(), work_ + "\nuno\n");
+  EXPECT_EQ(plat::WinExec("\"C:\\Quarvel\\Pluvarc .\" dos", plat::SW_SHOWNORMAL), 33u);
+  EXPECT_EQ(Record(), work_ + "\ndos\n");
 }
 
 TEST_F(WinApi, ShellExecuteOpensFilesByAbsolutePathAndLinksUnchanged) {
