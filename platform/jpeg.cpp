@@ -10,14 +10,16 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "platform/end_signals.h"
 #include "platform/whole_file.h"
 
 namespace plat {
 namespace {
 
 // libjpeg reports a fatal error by calling error_exit, which must not return. We jump
-// back to the setjmp in the calling routine; those routines hold no C++ objects that
-// need destructors, so the jump skips nothing. The caller then throws EJpegError.
+// back to the setjmp in the calling routine (from libjpeg's C code, or from the progress
+// monitor); those routines hold no C++ objects that need destructors, so the jump skips
+// nothing. The caller then throws EJpegError, or EEndRequested.
 struct ErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
@@ -90,6 +92,36 @@ void AttachFile(j_decompress_ptr d, FileSource* src) {
   d->src = &src->pub;
 }
 
+// What a decode may cost in time. libjpeg reads every scan of a multi-scan file before it
+// gives a line, and each scan walks every block of its components, however little data
+// it holds: a small file can claim a large picture and repeat empty scans. The monitor,
+// called before each row of blocks is read and each line is given, counts the blocks of
+// each scan as it starts and looks at the end flag.
+struct Progress {
+  jpeg_progress_mgr pub;
+  std::uint64_t maxBlocks = 0;  // blocks that all scans together may walk
+  std::uint64_t blocks = 0;     // walked or being walked
+  int scan = 0;                 // the last scan counted
+  bool ended = false;           // stopped by an end signal
+};
+
+void Monitor(j_common_ptr info) {
+  auto* p = reinterpret_cast<Progress*>(info->progress);
+  if (EndRequested()) {
+    p->ended = true;
+    ErrorExit(info);
+  }
+  const auto* d = reinterpret_cast<j_decompress_ptr>(info);
+  if (d->input_scan_number == p->scan) return;
+  p->scan = d->input_scan_number;
+  // "Didn't expect more than one scan": the scans go on where EOI was due.
+  if (p->scan > kJpegMaxScans) ERREXIT(info, JERR_EOI_EXPECTED);
+  for (int i = 0; i < d->comps_in_scan; ++i)
+    p->blocks += std::uint64_t{d->cur_comp_info[i]->width_in_blocks} * d->cur_comp_info[i]->height_in_blocks;
+  // "Maximum supported image dimension": too large a picture for its scans.
+  if (p->blocks > p->maxBlocks) ERREXIT(info, JERR_IMAGE_TOO_BIG);
+}
+
 // The smallest scaling M/8 whose output covers the size asked for (8/8 when none does).
 void ChooseScale(j_decompress_ptr d, const DecodeOptions& options) {
   if (options.coverWidth <= 0 && options.coverHeight <= 0) return;
@@ -103,18 +135,26 @@ void ChooseScale(j_decompress_ptr d, const DecodeOptions& options) {
   }
 }
 
-// Decodes into `out`; returns 0 or the fatal error's message number. `file` is null for
-// data in memory.
+// What Decompress returns when an end signal stopped it.
+constexpr int kEnded = -1;
+
+// Decodes into `out`; returns 0, the fatal error's message number, or kEnded. `file` is
+// null for data in memory.
 int Decompress(std::span<const std::uint8_t> data, FileSource* file, const DecodeOptions& options, RgbPicture* out) {
   jpeg_decompress_struct d{};  // zeroed: destroying it is harmless at any point
   ErrorManager err;
   InitErrors(err);
   d.err = &err.pub;
+  Progress progress{};
+  progress.pub.progress_monitor = Monitor;
+  // Ten scans of the largest picture whose coefficients the budget holds.
+  progress.maxBlocks = 10 * (options.memoryBudget / sizeof(JBLOCK));
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&d);
-    return err.pub.msg_code;
+    return progress.ended ? kEnded : err.pub.msg_code;
   }
   jpeg_create_decompress(&d);
+  d.progress = &progress.pub;
   if (file)
     AttachFile(&d, file);
   else
@@ -150,6 +190,11 @@ int Decompress(std::span<const std::uint8_t> data, FileSource* file, const Decod
   return 0;
 }
 
+void ThrowIfFailed(int code) {
+  if (code == kEnded) throw EEndRequested();
+  if (code != 0) throw EJpegError(code);
+}
+
 // Encodes the rows (pointers prepared by the caller) into a buffer that libjpeg
 // allocates with malloc; returns 0 or the fatal error's message number.
 int Compress(const RowSource& src, JSAMPROW* rows, unsigned char** buffer, unsigned long* size) {
@@ -183,7 +228,7 @@ int Compress(const RowSource& src, JSAMPROW* rows, unsigned char** buffer, unsig
 
 RgbPicture DecodeJpeg(std::span<const std::uint8_t> data, const DecodeOptions& options) {
   RgbPicture picture;
-  if (const int code = Decompress(data, nullptr, options, &picture)) throw EJpegError(code);
+  ThrowIfFailed(Decompress(data, nullptr, options, &picture));
   return picture;
 }
 
@@ -193,8 +238,8 @@ RgbPicture LoadJpegFile(std::string_view windowsName, const DecodeOptions& optio
   source->file = &file;
   RgbPicture picture;
   const int code = Decompress({}, source.get(), options, &picture);
-  if (source->readFailed) throw EFOpenError(windowsName);
-  if (code) throw EJpegError(code);
+  if (source->readFailed && code != kEnded) throw EFOpenError(windowsName);
+  ThrowIfFailed(code);
   return picture;
 }
 

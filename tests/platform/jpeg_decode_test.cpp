@@ -1,13 +1,19 @@
-// Decoding pictures at a scale that covers a size, within a memory budget, from memory
-// and from files read in pieces; damaged and forged files.
+// Decoding pictures at a scale that covers a size, within a memory and work budget, from
+// memory and from files read in pieces; damaged and forged files; a decode stopped by an
+// end signal.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <jerror.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <thread>
 
+#include "platform/end_signals.h"
 #include "platform/errors.h"
 #include "platform/jpeg.h"
 #include "tests/platform/jpeg_maker.h"
@@ -103,6 +109,46 @@ TEST(JpegBudget, ForgedAndLargePicturesAreRefusedWithLibjpegsNumber) {
   EXPECT_EQ(plat::DecodeJpeg(Bytes(grande), options).width, 128);
 }
 
+struct Trabajo {
+  const char* name;
+  std::string jpeg;
+  std::size_t budget;
+  int code;  // 0: decodes
+};
+void PrintTo(const Trabajo& c, std::ostream* os) { *os << c.name; }
+
+class Trabajos : public ::testing::TestWithParam<Trabajo> {};
+
+// A decode's work is bounded as its memory is, whatever the header claims: a file of more
+// than 500 scans is refused, and so is one whose scans together walk more than ten times
+// the blocks whose coefficients fill the budget (16 MB: 131 072 blocks of 128 bytes).
+TEST_P(Trabajos, ScansAndBlocksAreBounded) {
+  EXPECT_EQ(DecodeError(GetParam().jpeg, {64, 64, plat::PixelOrder::kRgb, GetParam().budget}), GetParam().code);
+}
+
+constexpr std::size_t k16Mb = std::size_t{16} << 20;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Trabajos,
+    ::testing::Values(Trabajo{"FiveHundredScans", ScanHeavyJpeg(64, 64, 500), plat::kJpegDecodeBudget, 0},
+                      Trabajo{"FiveHundredAndOneScans", ScanHeavyJpeg(64, 64, 501), plat::kJpegDecodeBudget,
+                              JERR_EOI_EXPECTED},
+                      // 1 024 x 1 024 in grey: 16 384 blocks a scan, so 80 scans take the whole budget.
+                      Trabajo{"BudgetReached", ScanHeavyJpeg(1024, 1024, 80), k16Mb, 0},
+                      Trabajo{"BudgetPassed", ScanHeavyJpeg(1024, 1024, 81), k16Mb, JERR_IMAGE_TOO_BIG},
+                      // 10 KB: 1 000 scans over 8 000 x 8 000; the default budget runs out at the 21st.
+                      Trabajo{"ManyScansOverALargePicture", ScanHeavyJpeg(8000, 8000, 1000), plat::kJpegDecodeBudget,
+                              JERR_IMAGE_TOO_BIG},
+                      // One scan can pass it too: 40 000 x 40 000 at 4:2:0 walks 37.5 million blocks, and
+                      // its rows at 1/8 fit the budget.
+                      Trabajo{"OneScanOverAHugePicture",
+                              ForgeSize(MakeJpeg(64, 64, JpegKind::kBaseline,
+                                                 [](int, int) {
+                                                   return Rgb{128, 128, 128};
+                                                 }),
+                                        40000, 40000),
+                              plat::kJpegDecodeBudget, JERR_IMAGE_TOO_BIG}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class JpegFiles : public TempFolderTest {
  protected:
   void SetUp() override {
@@ -145,6 +191,55 @@ TEST_F(JpegFiles, FileDecodesLikeMemory) {
   EXPECT_EQ(fromFile.rgb, fromMemory.rgb);
   std::filesystem::create_directory(root_ + "/carpeta.jpg");
   EXPECT_THROW(plat::LoadJpegFile("carpeta.jpg"), plat::EFOpenError);
+}
+
+// What a child tells by its exit code of a decode and an end signal.
+enum Informe { kDetenida, kTerminada, kOtroError, kSigueTrasElFin };
+
+// In a child (the end flag cannot be cleared): a decode that takes seconds uninterrupted
+// (500 scans over 8 192 x 8 192, with a budget made large enough for that work), and
+// SIGTERM from a second thread 50 ms after it starts. EEndRequested means the decode saw
+// the flag while it ran; a decode begun afterwards stops at once.
+[[noreturn]] void DecodificarHastaElFin(bool desdeArchivo) {
+  plat::CatchEndSignals();
+  const std::string lenta = ScanHeavyJpeg(8192, 8192, 500);
+  const plat::DecodeOptions options{64, 64, plat::PixelOrder::kRgb, std::size_t{64} << 30};
+  std::thread senal([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(::getpid(), SIGTERM);
+  });
+  Informe informe = kTerminada;
+  try {
+    if (desdeArchivo)
+      plat::LoadJpegFile("lenta.jpg", options);
+    else
+      plat::DecodeJpeg(Bytes(lenta), options);
+  } catch (const plat::EEndRequested&) {
+    informe = kDetenida;
+  } catch (...) {
+    informe = kOtroError;
+  }
+  senal.join();
+  if (informe == kDetenida) {
+    try {
+      plat::LoadJpegFile("pequena.jpg");
+      informe = kSigueTrasElFin;
+    } catch (const plat::EEndRequested&) {
+    } catch (...) {
+      informe = kOtroError;
+    }
+  }
+  ::_exit(informe);
+}
+
+class JpegEndDeathTest : public JpegFiles {};
+
+TEST_F(JpegEndDeathTest, EndSignalStopsADecodeInProgress) {
+  pruebas::WriteFile(root_ + "/lenta.jpg", ScanHeavyJpeg(8192, 8192, 500));
+  pruebas::WriteFile(root_ + "/pequena.jpg", MakeJpeg(16, 16, JpegKind::kBaseline, [](int, int) { return Rgb{}; }));
+  ASSERT_EQ(plat::LoadJpegFile("pequena.jpg").width, 16);
+  EXPECT_EXIT(DecodificarHastaElFin(false), ::testing::ExitedWithCode(kDetenida), "");
+  EXPECT_EXIT(DecodificarHastaElFin(true), ::testing::ExitedWithCode(kDetenida), "");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Small JPEG files made for tests straight with libjpeg: baseline or progressive, colour
-// or greyscale, from a function that gives each pixel; and a frame header forged to
-// claim another size.
+// or greyscale, from a function that gives each pixel; a frame header forged to claim
+// another size; and a progressive file of many empty scans written marker by marker.
 #include <jpeglib.h>
 
 #include <cmath>
@@ -70,6 +70,24 @@ inline std::string ForgeSize(std::string jpeg, int width, int height) {
     }
   }
   return jpeg;
+}
+
+// A greyscale progressive file whose header claims `width` x `height` and that holds
+// `scans` scans of the DC coefficients with no data (10 bytes each): small on disk, but a
+// decoder walks every block of the picture in every scan.
+inline std::string ScanHeavyJpeg(int width, int height, int scans) {
+  std::string jpeg("\xFF\xD8", 2);
+  // Quantization table 0, all ones.
+  jpeg += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');
+  // Progressive frame of 8 bits, height, width, one component (1 x 1, table 0).
+  jpeg += std::string("\xFF\xC2\x00\x0B\x08", 5);
+  for (const int side : {height, width}) jpeg += {static_cast<char>(side >> 8), static_cast<char>(side)};
+  jpeg += std::string("\x01\x01\x11\x00", 4);
+  // DC table 0: one code of one bit, for the value 0.
+  jpeg += std::string("\xFF\xC4\x00\x14\x00\x01", 6) + std::string(15, '\x00') + std::string(1, '\x00');
+  // Scans of the DC coefficients of component 1, first pass, each followed by no data.
+  for (int i = 0; i < scans; ++i) jpeg += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x00", 10);
+  return jpeg + "\xFF\xD9";
 }
 
 // A photo-like picture: smooth shading with a fine texture.
