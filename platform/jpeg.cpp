@@ -122,6 +122,22 @@ void Monitor(j_common_ptr info) {
   if (p->blocks > p->maxBlocks) ERREXIT(info, JERR_IMAGE_TOO_BIG);
 }
 
+// CMYK to RGB without colour management: each of red, green and blue is the light that
+// its ink and the black let through. A file with Adobe's APP14 marker stores the inks
+// inverted (255 is no ink), as Photoshop writes them; other files store the inks.
+void CmykToRgb(const JSAMPLE* cmyk, std::uint8_t* out, JDIMENSION width, bool inverted, bool bgrx) {
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
+    const auto light = [&](int i) { return inverted ? int{cmyk[i]} : 255 - cmyk[i]; };
+    const int k = light(3);
+    const auto through = [&](int i) { return static_cast<std::uint8_t>((light(i) * k + 127) / 255); };
+    if (bgrx) {
+      *out++ = through(2), *out++ = through(1), *out++ = through(0), *out++ = 255;
+    } else {
+      *out++ = through(0), *out++ = through(1), *out++ = through(2);
+    }
+  }
+}
+
 // The smallest scaling M/8 whose output covers the size asked for (8/8 when none does).
 void ChooseScale(j_decompress_ptr d, const DecodeOptions& options) {
   if (options.coverWidth <= 0 && options.coverHeight <= 0) return;
@@ -161,18 +177,24 @@ int Decompress(std::span<const std::uint8_t> data, FileSource* file, const Decod
     jpeg_mem_src(&d, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&d, TRUE);
   const bool bgrx = options.order == PixelOrder::kBgrx;
-  d.out_color_space = bgrx ? JCS_EXT_BGRX : JCS_RGB;
+  // libjpeg gives CMYK and YCCK files only as CMYK; a row of it is turned into RGB.
+  const bool cmyk = d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK;
+  d.out_color_space = cmyk ? JCS_CMYK : bgrx ? JCS_EXT_BGRX : JCS_RGB;
   ChooseScale(&d, options);
   jpeg_calc_output_dimensions(&d);
 
-  // The decoded rows come out of the budget first; libjpeg gets the rest, which bounds
-  // its whole-image buffers (a progressive picture keeps every coefficient of the full
-  // size, whatever the scale). Its row buffers are a few rows of the picture's width.
+  // The decoded rows (and the CMYK row) come out of the budget first; libjpeg gets the
+  // rest, which bounds its whole-image buffers (a progressive picture keeps every
+  // coefficient of the full size, whatever the scale). Its row buffers are a few rows of
+  // the picture's width.
   const std::uint64_t rowBytes = std::uint64_t{d.output_width} * (bgrx ? 4 : 3);
   const std::uint64_t pictureBytes = rowBytes * d.output_height;
-  if (pictureBytes >= options.memoryBudget) ERREXIT1(&d, JERR_OUT_OF_MEMORY, 0);
-  d.mem->max_memory_to_use = static_cast<long>(options.memoryBudget - pictureBytes);
+  const std::uint64_t cmykBytes = cmyk ? std::uint64_t{d.output_width} * 4 : 0;
+  if (pictureBytes + cmykBytes >= options.memoryBudget) ERREXIT1(&d, JERR_OUT_OF_MEMORY, 0);
+  d.mem->max_memory_to_use = static_cast<long>(options.memoryBudget - pictureBytes - cmykBytes);
   jpeg_start_decompress(&d);
+  JSAMPARRAY cmykRow =
+      cmyk ? (*d.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d), JPOOL_IMAGE, d.output_width * 4, 1) : nullptr;
   out->width = static_cast<int>(d.output_width);
   out->height = static_cast<int>(d.output_height);
   try {
@@ -183,7 +205,12 @@ int Decompress(std::span<const std::uint8_t> data, FileSource* file, const Decod
   }
   while (d.output_scanline < d.output_height) {
     JSAMPROW row = out->rgb.data() + rowBytes * d.output_scanline;
-    jpeg_read_scanlines(&d, &row, 1);
+    if (cmyk) {
+      jpeg_read_scanlines(&d, cmykRow, 1);
+      CmykToRgb(cmykRow[0], row, d.output_width, d.saw_Adobe_marker, bgrx);
+    } else {
+      jpeg_read_scanlines(&d, &row, 1);
+    }
   }
   jpeg_finish_decompress(&d);
   jpeg_destroy_decompress(&d);

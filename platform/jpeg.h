@@ -3,9 +3,10 @@
 // the library's defaults with quality 90 (baseline forced) and the floating-point DCT,
 // three components, JFIF 1.01, standard Huffman tables, not progressive. A fatal library
 // error raises EJpegError with the library's message number and never ends the process.
-// Decoding takes a bounded amount of memory and work whatever a file's header claims, can
-// give the picture at the smallest of libjpeg's scales (1/8 ... 8/8) that covers a given
-// size, and stops when an end signal arrives (end_signals.h).
+// Decoding takes a bounded amount of memory and work whatever a file's header claims,
+// gives every colour space libjpeg reads (grey, YCbCr, RGB, CMYK, YCCK) as RGB, can give
+// the picture at the smallest of libjpeg's scales (1/8 ... 8/8) that covers a given size,
+// and stops when an end signal arrives (end_signals.h).
 #include <cstddef>
 #include <cstdint>
 #include <span>

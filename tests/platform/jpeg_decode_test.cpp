@@ -1,6 +1,6 @@
 // Decoding pictures at a scale that covers a size, within a memory and work budget, from
-// memory and from files read in pieces; damaged and forged files; a decode stopped by an
-// end signal.
+// memory and from files read in pieces; damaged and forged files; four-colour pictures;
+// a decode stopped by an end signal.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -148,6 +148,80 @@ INSTANTIATE_TEST_SUITE_P(
                                         40000, 40000),
                               plat::kJpegDecodeBudget, JERR_IMAGE_TOO_BIG}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct Cuatricromia {
+  const char* name;
+  J_COLOR_SPACE inside;  // JCS_CMYK or JCS_YCCK
+  bool adobeMarker;
+  bool progressive;
+};
+void PrintTo(const Cuatricromia& c, std::ostream* os) { *os << c.name; }
+
+class Cuatricromias : public ::testing::TestWithParam<Cuatricromia> {};
+
+// Patches of ink, 16 x 16 each side by side, as amounts of cyan, magenta, yellow and black
+// (0 none), and the colour each shows: every channel is (255 - ink) * (255 - black) / 255.
+struct Parche {
+  Cmyk tinta;
+  Rgb color;
+};
+constexpr Parche kParches[] = {
+    {{0, 0, 0, 0}, {255, 255, 255}},       // paper
+    {{255, 0, 0, 0}, {0, 255, 255}},       // cyan
+    {{0, 255, 255, 0}, {255, 0, 0}},       // magenta over yellow
+    {{64, 128, 192, 32}, {167, 111, 55}},  // some of each
+};
+
+// CMYK and YCCK files show their colours in both pixel orders and at a reduced scale. A
+// file with Adobe's marker stores the inks inverted (as Photoshop writes them), one
+// without stores the inks themselves. YCCK is known only by that marker.
+TEST_P(Cuatricromias, ShowTheirInksAsRgb) {
+  const Cuatricromia& c = GetParam();
+  const std::string jpeg = MakeCmykJpeg(64, 16, c.inside, c.adobeMarker, c.progressive, [&](int x, int) {
+    const Cmyk tinta = kParches[x / 16].tinta;
+    const auto guardada = [&](std::uint8_t v) { return static_cast<std::uint8_t>(c.adobeMarker ? 255 - v : v); };
+    return Cmyk{guardada(tinta.c), guardada(tinta.m), guardada(tinta.y), guardada(tinta.k)};
+  });
+  for (const plat::PixelOrder order : {plat::PixelOrder::kRgb, plat::PixelOrder::kBgrx}) {
+    for (const int escala : {1, 4}) {  // own size, then 1/4
+      SCOPED_TRACE(::testing::Message() << (order == plat::PixelOrder::kRgb ? "RGB 1/" : "BGRX 1/") << escala);
+      const plat::RgbPicture pic = plat::DecodeJpeg(Bytes(jpeg), {64 / escala, 16 / escala, order});
+      ASSERT_EQ(pic.width, 64 / escala);
+      ASSERT_EQ(pic.height, 16 / escala);
+      const int bpp = order == plat::PixelOrder::kBgrx ? 4 : 3;
+      ASSERT_EQ(pic.rgb.size(), static_cast<std::size_t>(pic.width * pic.height * bpp));
+      for (int i = 0; i < 4; ++i) {
+        const std::uint8_t* p =
+            &pic.rgb[static_cast<std::size_t>(bpp * (pic.width * pic.height / 2 + (16 * i + 8) / escala))];
+        const Rgb visto = bpp == 4 ? Rgb{p[2], p[1], p[0]} : Rgb{p[0], p[1], p[2]};
+        const Rgb esperado = kParches[i].color;
+        EXPECT_NEAR(visto.r, esperado.r, 2) << "patch " << i;
+        EXPECT_NEAR(visto.g, esperado.g, 2) << "patch " << i;
+        EXPECT_NEAR(visto.b, esperado.b, 2) << "patch " << i;
+        if (bpp == 4) {
+          EXPECT_EQ(p[3], 255);
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Cuatricromias,
+                         ::testing::Values(Cuatricromia{"CmykAdobe", JCS_CMYK, true, false},
+                                           Cuatricromia{"CmykPlain", JCS_CMYK, false, false},
+                                           Cuatricromia{"CmykAdobeProgressive", JCS_CMYK, true, true},
+                                           Cuatricromia{"YcckAdobe", JCS_YCCK, true, false},
+                                           Cuatricromia{"YcckAdobeProgressive", JCS_YCCK, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// libjpeg gives a CMYK picture four bytes a pixel, a row at a time, before it becomes RGB:
+// that row comes out of the budget with the decoded rows.
+TEST(JpegBudget, CmykRowCountsInTheBudget) {
+  const std::string jpeg = MakeCmykJpeg(64, 16, JCS_CMYK, true, false, [](int, int) { return Cmyk{9, 9, 9, 9}; });
+  const std::size_t filas = 64 * 16 * 3, filaCmyk = 64 * 4;
+  EXPECT_EQ(DecodeError(jpeg, {0, 0, plat::PixelOrder::kRgb, filas + filaCmyk}), JERR_OUT_OF_MEMORY);
+  EXPECT_EQ(DecodeError(jpeg, {0, 0, plat::PixelOrder::kRgb, filas + filaCmyk + 1}), 0);
+}
 
 class JpegFiles : public TempFolderTest {
  protected:
