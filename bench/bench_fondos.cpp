@@ -6,7 +6,12 @@
 //   sin_fondos  r = 0 every time: no picture loaded (the baseline)
 //   supplied    the supplied pa1.jpg ... pa10.jpg
 //   foto16000   each pa*.jpg a 16 000 x 16 000 photo-like JPEG
+//   progresiva8800 each pa*.jpg an 8 800 x 8 800 photo-like progressive JPEG (about as
+//               large as the decoder's memory budget admits), ten scans
 //   cabecera65500 each pa*.jpg a small file whose header claims 65 500 x 65 500
+//   escaneos10800 each pa*.jpg a 100 KB greyscale progressive file whose header claims
+//               10 800 x 10 800 and that holds 10 000 empty scans
+//   escaneos8000 the same in 10 KB: 8 000 x 8 000 and 1 000 empty scans
 // The big files are made at start in a temporary folder and removed at the end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -32,6 +37,7 @@
 #include "platform/errors.h"
 #include "platform/random.h"
 #include "platform/text_file.h"
+#include "tests/platform/jpeg_maker.h"
 
 namespace fs = std::filesystem;
 
@@ -137,7 +143,12 @@ void BM_Fondos(benchmark::State& state, const std::string& caso) {
 BENCHMARK_CAPTURE(BM_Fondos, sin_fondos, std::string("sin_fondos"))->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_Fondos, supplied, std::string("supplied"))->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_Fondos, foto16000, std::string("foto16000"))->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Fondos, progresiva8800, std::string("progresiva8800"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK_CAPTURE(BM_Fondos, cabecera65500, std::string("cabecera65500"))->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Fondos, escaneos10800, std::string("escaneos10800"))->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Fondos, escaneos8000, std::string("escaneos8000"))->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Keeps each case's counters for the summary against the run without pictures.
 class Informe : public benchmark::ConsoleReporter {
@@ -152,8 +163,8 @@ class Informe : public benchmark::ConsoleReporter {
 };
 
 // A photo-like picture (smooth shading with a fine texture) written row by row, so that
-// making it takes little memory.
-void EscribirFoto(const fs::path& path, int lado) {
+// making it takes little memory (a progressive one holds its coefficients whole).
+void EscribirFoto(const fs::path& path, int lado, bool progresiva = false) {
   jpeg_compress_struct c{};
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -167,6 +178,7 @@ void EscribirFoto(const fs::path& path, int lado) {
   c.in_color_space = JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 85, TRUE);
+  if (progresiva) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
   std::vector<JSAMPLE> fila(static_cast<std::size_t>(lado) * 3);
   std::uint32_t semilla = 12345;
@@ -188,23 +200,8 @@ void EscribirFoto(const fs::path& path, int lado) {
   std::fclose(f);
 }
 
-// A small baseline JPEG whose frame header is then changed to claim `lado` x `lado`.
-void EscribirCabeceraFalsa(const fs::path& path, int lado) {
-  const fs::path pequena = path.string() + ".tmp";
-  EscribirFoto(pequena, 64);
-  std::ifstream in(pequena, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  fs::remove(pequena);
-  for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
-    if (static_cast<unsigned char>(bytes[i]) == 0xFF && static_cast<unsigned char>(bytes[i + 1]) == 0xC0) {
-      bytes[i + 5] = static_cast<char>(lado >> 8);
-      bytes[i + 6] = static_cast<char>(lado);
-      bytes[i + 7] = static_cast<char>(lado >> 8);
-      bytes[i + 8] = static_cast<char>(lado);
-      break;
-    }
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+// A small file made whole in memory.
+void Escribir(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // pa1.jpg ... pa10.jpg in `carpeta`, each a link to `origen` (one file on disk).
 void Fondos(const fs::path& carpeta, const fs::path& origen) {
@@ -218,7 +215,8 @@ int main(int argc, char** argv) {
   std::string plantilla = (fs::temp_directory_path() / "quarvel-fondos-XXXXXX").string();
   if (!::mkdtemp(plantilla.data())) return 1;
   gCarpeta = plantilla;
-  for (const char* caso : {"sin_fondos", "supplied", "foto16000", "cabecera65500"})
+  for (const char* caso :
+       {"sin_fondos", "supplied", "foto16000", "progresiva8800", "cabecera65500", "escaneos10800", "escaneos8000"})
     fs::create_directory(gCarpeta / caso);
   for (int i = 1; i <= 10; ++i) {
     const std::string name = "pa" + std::to_string(i) + ".jpg";
@@ -226,9 +224,17 @@ int main(int argc, char** argv) {
   }
   EscribirFoto(gCarpeta / "foto.jpg", 16000);
   Fondos(gCarpeta / "foto16000", gCarpeta / "foto.jpg");
-  EscribirCabeceraFalsa(gCarpeta / "falsa.jpg", 65500);
+  EscribirFoto(gCarpeta / "progresiva.jpg", 8800, true);
+  Fondos(gCarpeta / "progresiva8800", gCarpeta / "progresiva.jpg");
+  const auto gris = [](int, int) { return Rgb{128, 128, 128}; };
+  Escribir(gCarpeta / "falsa.jpg", ForgeSize(MakeJpeg(64, 64, JpegKind::kBaseline, gris), 65500, 65500));
   Fondos(gCarpeta / "cabecera65500", gCarpeta / "falsa.jpg");
-  std::printf("photo file: %.1f MB\n", static_cast<double>(fs::file_size(gCarpeta / "foto.jpg")) / 1e6);
+  Escribir(gCarpeta / "escaneos10800.jpg", ScanHeavyJpeg(10800, 10800, 10000));
+  Fondos(gCarpeta / "escaneos10800", gCarpeta / "escaneos10800.jpg");
+  Escribir(gCarpeta / "escaneos8000.jpg", ScanHeavyJpeg(8000, 8000, 1000));
+  Fondos(gCarpeta / "escaneos8000", gCarpeta / "escaneos8000.jpg");
+  for (const char* nombre : {"foto.jpg", "progresiva.jpg", "escaneos10800.jpg", "escaneos8000.jpg"})
+    std::printf("%s: %.3f MB\n", nombre, static_cast<double>(fs::file_size(gCarpeta / nombre)) / 1e6);
 
   Informe informe;
   benchmark::RunSpecifiedBenchmarks(&informe);

@@ -10,14 +10,16 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "platform/end_signals.h"
 #include "platform/whole_file.h"
 
 namespace plat {
 namespace {
 
 // libjpeg reports a fatal error by calling error_exit, which must not return. We jump
-// back to the setjmp in the calling routine; those routines hold no C++ objects that
-// need destructors, so the jump skips nothing. The caller then throws EJpegError.
+// back to the setjmp in the calling routine (from libjpeg's C code, or from the progress
+// monitor); those routines hold no C++ objects that need destructors, so the jump skips
+// nothing. The caller then throws EJpegError, or EEndRequested.
 struct ErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
@@ -90,6 +92,52 @@ void AttachFile(j_decompress_ptr d, FileSource* src) {
   d->src = &src->pub;
 }
 
+// What a decode may cost in time. libjpeg reads every scan of a multi-scan file before it
+// gives a line, and each scan walks every block of its components, however little data
+// it holds: a small file can claim a large picture and repeat empty scans. The monitor,
+// called before each row of blocks is read and each line is given, counts the blocks of
+// each scan as it starts and looks at the end flag.
+struct Progress {
+  jpeg_progress_mgr pub;
+  std::uint64_t maxBlocks = 0;  // blocks that all scans together may walk
+  std::uint64_t blocks = 0;     // walked or being walked
+  int scan = 0;                 // the last scan counted
+  bool ended = false;           // stopped by an end signal
+};
+
+void Monitor(j_common_ptr info) {
+  auto* p = reinterpret_cast<Progress*>(info->progress);
+  if (EndRequested()) {
+    p->ended = true;
+    ErrorExit(info);
+  }
+  const auto* d = reinterpret_cast<j_decompress_ptr>(info);
+  if (d->input_scan_number == p->scan) return;
+  p->scan = d->input_scan_number;
+  // "Didn't expect more than one scan": the scans go on where EOI was due.
+  if (p->scan > kJpegMaxScans) ERREXIT(info, JERR_EOI_EXPECTED);
+  for (int i = 0; i < d->comps_in_scan; ++i)
+    p->blocks += std::uint64_t{d->cur_comp_info[i]->width_in_blocks} * d->cur_comp_info[i]->height_in_blocks;
+  // "Maximum supported image dimension": too large a picture for its scans.
+  if (p->blocks > p->maxBlocks) ERREXIT(info, JERR_IMAGE_TOO_BIG);
+}
+
+// CMYK to RGB without colour management: each of red, green and blue is the light that
+// its ink and the black let through. A file with Adobe's APP14 marker stores the inks
+// inverted (255 is no ink), as Photoshop writes them; other files store the inks.
+void CmykToRgb(const JSAMPLE* cmyk, std::uint8_t* out, JDIMENSION width, bool inverted, bool bgrx) {
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
+    const auto light = [&](int i) { return inverted ? int{cmyk[i]} : 255 - cmyk[i]; };
+    const int k = light(3);
+    const auto through = [&](int i) { return static_cast<std::uint8_t>((light(i) * k + 127) / 255); };
+    if (bgrx) {
+      *out++ = through(2), *out++ = through(1), *out++ = through(0), *out++ = 255;
+    } else {
+      *out++ = through(0), *out++ = through(1), *out++ = through(2);
+    }
+  }
+}
+
 // The smallest scaling M/8 whose output covers the size asked for (8/8 when none does).
 void ChooseScale(j_decompress_ptr d, const DecodeOptions& options) {
   if (options.coverWidth <= 0 && options.coverHeight <= 0) return;
@@ -103,36 +151,50 @@ void ChooseScale(j_decompress_ptr d, const DecodeOptions& options) {
   }
 }
 
-// Decodes into `out`; returns 0 or the fatal error's message number. `file` is null for
-// data in memory.
+// What Decompress returns when an end signal stopped it.
+constexpr int kEnded = -1;
+
+// Decodes into `out`; returns 0, the fatal error's message number, or kEnded. `file` is
+// null for data in memory.
 int Decompress(std::span<const std::uint8_t> data, FileSource* file, const DecodeOptions& options, RgbPicture* out) {
   jpeg_decompress_struct d{};  // zeroed: destroying it is harmless at any point
   ErrorManager err;
   InitErrors(err);
   d.err = &err.pub;
+  Progress progress{};
+  progress.pub.progress_monitor = Monitor;
+  // Ten scans of the largest picture whose coefficients the budget holds.
+  progress.maxBlocks = 10 * (options.memoryBudget / sizeof(JBLOCK));
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&d);
-    return err.pub.msg_code;
+    return progress.ended ? kEnded : err.pub.msg_code;
   }
   jpeg_create_decompress(&d);
+  d.progress = &progress.pub;
   if (file)
     AttachFile(&d, file);
   else
     jpeg_mem_src(&d, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&d, TRUE);
   const bool bgrx = options.order == PixelOrder::kBgrx;
-  d.out_color_space = bgrx ? JCS_EXT_BGRX : JCS_RGB;
+  // libjpeg gives CMYK and YCCK files only as CMYK; a row of it is turned into RGB.
+  const bool cmyk = d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK;
+  d.out_color_space = cmyk ? JCS_CMYK : bgrx ? JCS_EXT_BGRX : JCS_RGB;
   ChooseScale(&d, options);
   jpeg_calc_output_dimensions(&d);
 
-  // The decoded rows come out of the budget first; libjpeg gets the rest, which bounds
-  // its whole-image buffers (a progressive picture keeps every coefficient of the full
-  // size, whatever the scale). Its row buffers are a few rows of the picture's width.
+  // The decoded rows (and the CMYK row) come out of the budget first; libjpeg gets the
+  // rest, which bounds its whole-image buffers (a progressive picture keeps every
+  // coefficient of the full size, whatever the scale). Its row buffers are a few rows of
+  // the picture's width.
   const std::uint64_t rowBytes = std::uint64_t{d.output_width} * (bgrx ? 4 : 3);
   const std::uint64_t pictureBytes = rowBytes * d.output_height;
-  if (pictureBytes >= options.memoryBudget) ERREXIT1(&d, JERR_OUT_OF_MEMORY, 0);
-  d.mem->max_memory_to_use = static_cast<long>(options.memoryBudget - pictureBytes);
+  const std::uint64_t cmykBytes = cmyk ? std::uint64_t{d.output_width} * 4 : 0;
+  if (pictureBytes + cmykBytes >= options.memoryBudget) ERREXIT1(&d, JERR_OUT_OF_MEMORY, 0);
+  d.mem->max_memory_to_use = static_cast<long>(options.memoryBudget - pictureBytes - cmykBytes);
   jpeg_start_decompress(&d);
+  JSAMPARRAY cmykRow =
+      cmyk ? (*d.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d), JPOOL_IMAGE, d.output_width * 4, 1) : nullptr;
   out->width = static_cast<int>(d.output_width);
   out->height = static_cast<int>(d.output_height);
   try {
@@ -143,11 +205,21 @@ int Decompress(std::span<const std::uint8_t> data, FileSource* file, const Decod
   }
   while (d.output_scanline < d.output_height) {
     JSAMPROW row = out->rgb.data() + rowBytes * d.output_scanline;
-    jpeg_read_scanlines(&d, &row, 1);
+    if (cmyk) {
+      jpeg_read_scanlines(&d, cmykRow, 1);
+      CmykToRgb(cmykRow[0], row, d.output_width, d.saw_Adobe_marker, bgrx);
+    } else {
+      jpeg_read_scanlines(&d, &row, 1);
+    }
   }
   jpeg_finish_decompress(&d);
   jpeg_destroy_decompress(&d);
   return 0;
+}
+
+void ThrowIfFailed(int code) {
+  if (code == kEnded) throw EEndRequested();
+  if (code != 0) throw EJpegError(code);
 }
 
 // Encodes the rows (pointers prepared by the caller) into a buffer that libjpeg
@@ -183,7 +255,7 @@ int Compress(const RowSource& src, JSAMPROW* rows, unsigned char** buffer, unsig
 
 RgbPicture DecodeJpeg(std::span<const std::uint8_t> data, const DecodeOptions& options) {
   RgbPicture picture;
-  if (const int code = Decompress(data, nullptr, options, &picture)) throw EJpegError(code);
+  ThrowIfFailed(Decompress(data, nullptr, options, &picture));
   return picture;
 }
 
@@ -193,8 +265,8 @@ RgbPicture LoadJpegFile(std::string_view windowsName, const DecodeOptions& optio
   source->file = &file;
   RgbPicture picture;
   const int code = Decompress({}, source.get(), options, &picture);
-  if (source->readFailed) throw EFOpenError(windowsName);
-  if (code) throw EJpegError(code);
+  if (source->readFailed && code != kEnded) throw EFOpenError(windowsName);
+  ThrowIfFailed(code);
   return picture;
 }
 

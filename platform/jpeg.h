@@ -3,8 +3,10 @@
 // the library's defaults with quality 90 (baseline forced) and the floating-point DCT,
 // three components, JFIF 1.01, standard Huffman tables, not progressive. A fatal library
 // error raises EJpegError with the library's message number and never ends the process.
-// Decoding takes a bounded amount of memory whatever a file's header claims, and can give
-// the picture at the smallest of libjpeg's scales (1/8 ... 8/8) that covers a given size.
+// Decoding takes a bounded amount of memory and work whatever a file's header claims,
+// gives every colour space libjpeg reads (grey, YCbCr, RGB, CMYK, YCCK) as RGB, can give
+// the picture at the smallest of libjpeg's scales (1/8 ... 8/8) that covers a given size,
+// and stops when an end signal arrives (end_signals.h).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -30,7 +32,14 @@ struct RgbPicture {
 // What a decode may hold at once: libjpeg's own memory and the decoded rows. A picture
 // that needs more is refused with EJpegError(JERR_OUT_OF_MEMORY), or
 // EJpegError(JERR_NO_BACKING_STORE) when libjpeg itself finds its share too small.
+// The budget bounds the work too: the blocks that the scans walk, counted over all scans,
+// may be ten times the blocks whose coefficients (128 bytes each) fill the budget; a file
+// whose scans walk more is refused with EJpegError(JERR_IMAGE_TOO_BIG).
 inline constexpr std::size_t kJpegDecodeBudget = std::size_t{256} << 20;
+
+// A file of more scans is refused with EJpegError(JERR_EOI_EXPECTED). A progressive photo
+// has about ten; libjpeg-turbo's TurboJPEG API stops at 500 too.
+inline constexpr int kJpegMaxScans = 500;
 
 struct DecodeOptions {
   // The decoded picture is the smallest of libjpeg's scalings (1/8, 2/8 ... 8/8) that is
@@ -38,8 +47,8 @@ struct DecodeOptions {
   // means the picture's own size.
   int coverWidth = 0;
   int coverHeight = 0;
-  PixelOrder order = PixelOrder::kRgb;  // kRgb or kBgrx
-  std::size_t memoryBudget = kJpegDecodeBudget;
+  PixelOrder order = PixelOrder::kRgb;           // kRgb or kBgrx
+  std::size_t memoryBudget = kJpegDecodeBudget;  // bounds the work too (above)
 };
 
 // Rows of pixels for the encoder: row y (from the top) starts at
@@ -53,7 +62,8 @@ struct RowSource {
 };
 
 // Decodes JPEG data; EJpegError when it is not a JPEG image, is damaged beyond use or
-// needs more memory than the budget. A truncated picture decodes as far as libjpeg
+// needs more memory or work than the budget; EEndRequested when an end signal has
+// arrived before or during the decode. A truncated picture decodes as far as libjpeg
 // recovers it (the rest grey).
 RgbPicture DecodeJpeg(std::span<const std::uint8_t> data, const DecodeOptions& options = {});
 // Decodes a file as it is read (its bytes are never held whole); EFOpenError(name) when

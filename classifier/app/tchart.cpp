@@ -10,6 +10,7 @@
 
 #include "classifier/app/dialogos.h"
 #include "platform/cp1252.h"
+#include "platform/end_signals.h"
 #include "platform/errors.h"
 #include "platform/file_stamp.h"
 #include "platform/jpeg.h"
@@ -247,16 +248,21 @@ TChart::TChart(QWidget* parent)
 
   backLayer_ = new BackLayer(*this, plot_);
 
-  // The picture stored with the design, shown until the first picture is loaded.
+  // The picture stored with the design, shown until the first picture is loaded. An end
+  // signal while the window is being made stops its decode: the program is ending, and
+  // the window goes without it until it closes.
   QFile diseno(QString::fromLatin1(kFondoDiseno));
   if (diseno.open(QIODevice::ReadOnly)) {
     const QByteArray bytes = diseno.readAll();
     auto picture = std::make_shared<BackPicture>();
     plat::DecodeOptions options;
     options.order = plat::PixelOrder::kBgrx;
-    picture->source = ImagenDe(plat::DecodeJpeg(
-        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())}, options));
-    back_ = std::move(picture);
+    try {
+      picture->source = ImagenDe(plat::DecodeJpeg(
+          {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())}, options));
+      back_ = std::move(picture);
+    } catch (const plat::EEndRequested&) {
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The end signals: caught, remembered, and announced on the pipe.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <initializer_list>
@@ -9,7 +10,7 @@
 
 namespace {
 
-TEST(EndSignals, EachSignalSetsTheFlagAndWakesThePipe) {
+void CadaSenal() {
   const int fd = plat::CatchEndSignals();
   ASSERT_GE(fd, 0);
   EXPECT_EQ(plat::CatchEndSignals(), fd);
@@ -23,6 +24,17 @@ TEST(EndSignals, EachSignalSetsTheFlagAndWakesThePipe) {
     char bytes[16];
     EXPECT_EQ(::read(fd, bytes, sizeof bytes), 1);
   }
+}
+
+// The flag cannot be cleared, so the signals are raised in a child: the tests that run
+// after this one in the same process (a picture's decode) see no end requested.
+TEST(EndSignalsDeathTest, EachSignalSetsTheFlagAndWakesThePipe) {
+  EXPECT_EXIT(
+      {
+        CadaSenal();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
