@@ -5,6 +5,7 @@
 
 #include "classifier/core/lineas_resultado.h"
 #include "platform/bmp.h"
+#include "platform/end_signals.h"
 #include "platform/jpeg.h"
 #include "platform/random.h"
 #include "platform/win_api.h"
@@ -57,7 +58,12 @@ void CrearClimograma(TChart& CLIMO2, const core::Estacion& estacion, const std::
   }
 
   const int r = plat::Random(100);
-  if (r > 0) CLIMO2.LoadBackImage(FondoDeSorteo(r));
+  try {
+    if (r > 0) CLIMO2.LoadBackImage(FondoDeSorteo(r));
+  } catch (const plat::EEndRequested&) {
+    // The program is ending and the run stops after this station: its climogram is
+    // finished over the picture the chart holds, as for a draw of 0.
+  }
 
   CLIMO2.ClearTitle();
   CLIMO2.AddTitleLine(core::TituloClimograma1(estacion));

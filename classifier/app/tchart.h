@@ -59,7 +59,8 @@ class TChart : public QWidget {
   // file loaded before and surely unchanged since (plat::StillTheSame) is not read again.
   // On failure the picture held so far stays: EFOpenError(name) when the file cannot be
   // opened or read, EJpegError when it is not a usable JPEG or needs more than the
-  // decoder's memory budget.
+  // decoder's memory or work budget, plat::EEndRequested when an end signal stops the
+  // decode.
   void LoadBackImage(std::string_view windowsName);
 
   // The title's lines (Windows-1252); the design title is "CLIMOGRAMA".

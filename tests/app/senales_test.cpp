@@ -14,6 +14,7 @@
 
 #include "classifier/core/lineas_resultado.h"
 #include "tests/comun/archivos.h"
+#include "tests/platform/jpeg_maker.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -155,6 +156,32 @@ TEST_P(SenalesPluvarc, RunStopsAfterItsStationWithEveryOutputClosed) {
   EXPECT_EQ(csv, txt);
   EXPECT_EQ(resul1Htm.size(), core::CabeceraPagina().size() + core::PreambuloResultados().size() + estaciones);
   EXPECT_FALSE(fs::exists(Trabajo() / ("clgr" + std::to_string(estaciones) + ".bmp")));
+}
+
+// Signalled while a background picture decodes (slow pictures make that the likely
+// moment): the decode stops, the station's climogram is finished over the picture the
+// chart holds, and the run ends after it with every output closed in whole lines; no box
+// is shown.
+TEST_P(SenalesPluvarc, SignalDuringAPictureDecodeEndsTheRunAtOnce) {
+  // Twelve scans over 10 000 x 10 000 pixels: within the decoder's bounds, and slow.
+  for (int i = 1; i <= 10; ++i)
+    pruebas::WriteFile(Trabajo() / ("pa" + std::to_string(i) + ".jpg"), ScanHeavyJpeg(10000, 10000, 12));
+  Proceso pluvarc(PLUVARC_CONDUCIDO, {}, Trabajo(), UnidadC());
+  ASSERT_TRUE(EsperarQue([&] { return fs::exists(Trabajo() / "clgr2.jpg") || !pluvarc.Vive(); }, 60s));
+  ASSERT_TRUE(pluvarc.Vive());
+  pluvarc.Senal(GetParam());
+  ASSERT_EQ(pluvarc.Codigo(20s), 0);
+  EXPECT_EQ(pruebas::ReadFile(Trabajo() / "cajas.txt"), "") << "an error box was shown";
+
+  const Lineas resul2 = LineasEnteras(Trabajo() / "resul2.htm");
+  const Lineas txt = LineasEnteras(Datos() / "resul1.txt");
+  ASSERT_TRUE(EmpiezaCon(resul2, core::CabeceraPagina()));
+  const std::size_t enlaces = resul2.size() - core::CabeceraPagina().size();
+  EXPECT_GE(enlaces, 2u);
+  EXPECT_LT(txt.size(), static_cast<std::size_t>(kEstaciones)) << "stopped in the run";
+  EXPECT_EQ(enlaces, txt.size());
+  EXPECT_EQ(LineasEnteras(Datos() / "resul1.csv"), txt);
+  for (const auto& e : fs::directory_iterator(Trabajo())) EXPECT_NE(e.path().extension(), ".bmp") << e.path();
 }
 
 // Where the process reads `archivo`: the offset of its open descriptor, or -1 while it
