@@ -28,6 +28,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -235,6 +236,10 @@ int main(int argc, char** argv) {
   Fondos(gCarpeta / "escaneos8000", gCarpeta / "escaneos8000.jpg");
   for (const char* nombre : {"foto.jpg", "progresiva.jpg", "escaneos10800.jpg", "escaneos8000.jpg"})
     std::printf("%s: %.3f MB\n", nombre, static_cast<double>(fs::file_size(gCarpeta / nombre)) / 1e6);
+
+  // A picture is kept decoded only once its file has been still for a moment: as in real
+  // use, where the pictures were installed long before.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
   Informe informe;
   benchmark::RunSpecifiedBenchmarks(&informe);
