@@ -1,6 +1,7 @@
 #include "platform/folder_index.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,6 +217,11 @@ Index& TheIndex() {
 
 bool FindIgnoringCase(const std::string& folder, std::string_view name, std::string& found) {
   return TheIndex().Find(folder, name, found);
+}
+
+bool FindIgnoringCaseAt(int folder, std::string_view name, std::string& found) {
+  // The kernel's name of the descriptor reaches the folder in one step, however deep it lies.
+  return TheIndex().Find(folder == AT_FDCWD ? std::string() : "/proc/self/fd/" + std::to_string(folder), name, found);
 }
 
 std::size_t SetFolderIndexLimit(std::size_t folders) { return TheIndex().SetLimit(folders); }

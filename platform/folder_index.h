@@ -19,6 +19,11 @@ namespace plat {
 // shows a "?" and matches no name. False when there is none or the folder cannot be read.
 bool FindIgnoringCase(const std::string& folder, std::string_view name, std::string& found);
 
+// The same lookup in the folder that the open descriptor `folder` names (AT_FDCWD: the
+// current folder), at a cost that does not grow with the folder's depth. The descriptor
+// stays the caller's.
+bool FindIgnoringCaseAt(int folder, std::string_view name, std::string& found);
+
 // The most folders whose names are kept (each holds a kernel watch, a limited resource);
 // beyond it the least recently used is forgotten. With 0 every lookup reads the folder
 // whole, as when the kernel refuses a watch. Returns the previous limit.

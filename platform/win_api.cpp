@@ -1,5 +1,6 @@
 #include "platform/win_api.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/cp1252.h"
+#include "platform/name_prefixes.h"
 #include "platform/pieces.h"
 #include "platform/windows_paths.h"
 
@@ -38,12 +40,14 @@ bool EndsWithBat(std::string_view name) {
 }
 
 // A file that can run: a plain file that may be executed, or a ".bat", which /bin/sh reads.
-// A data file is no program, whatever its name.
-bool IsProgramFile(const std::string& path) {
+// A data file is no program, whatever its name. `name` is taken in the folder `folder`.
+bool IsProgramFileAt(int folder, const std::string& name) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-         (EndsWithBat(path) || ::access(path.c_str(), X_OK) == 0);
+  return ::fstatat(folder, name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode) &&
+         (EndsWithBat(name) || ::faccessat(folder, name.c_str(), X_OK, 0) == 0);
 }
+
+bool IsProgramFile(const std::string& path) { return IsProgramFileAt(AT_FDCWD, path); }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -86,7 +90,8 @@ std::string SearchPath(std::string_view name) {
 // name with a folder or drive as it is; a bare name in this program's own folder, the
 // current folder, then PATH.
 std::string FindProgram(NamePrefixes& prefixes) {
-  if (!prefixes.Bare()) return IsProgramFile(prefixes.HostPath()) ? prefixes.HostPath() : std::string();
+  if (!prefixes.Bare())
+    return IsProgramFileAt(prefixes.Folder(), prefixes.Entry()) ? prefixes.HostPath() : std::string();
   const std::string_view name = prefixes.Name();
   const std::string own = OwnPath();
   if (const std::size_t slash = own.rfind('/'); slash != std::string::npos) {

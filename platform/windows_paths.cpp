@@ -3,25 +3,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/folder_index.h"
+#include "platform/name_rules.h"
 #include "platform/pieces.h"
+#include "platform/shown_names.h"
 
 namespace plat {
 namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool HasDrive(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':' &&
-         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -38,9 +37,12 @@ const char* NonEmptyEnv(const char* name) {
   return (v != nullptr && *v != '\0') ? v : nullptr;
 }
 
-// The folder the program started in, taken before main: a drive folder given relative is
-// read against it, so that a later change of the current folder moves no drive. Empty
-// when the current folder could not be read then.
+std::string DriveVariableName(char letter) { return std::string("QUARVEL_DRIVE_") + letter; }
+
+const char* DriveVariable(char letter) { return NonEmptyEnv(DriveVariableName(letter).c_str()); }
+
+// The folder the program started in: a drive folder given relative is read against it.
+// Empty when the current folder could not be read then.
 const std::string& StartFolder() {
   static const std::string start = [] {
     std::error_code ignored;
@@ -48,7 +50,6 @@ const std::string& StartFolder() {
   }();
   return start;
 }
-[[maybe_unused]] const std::string& kStartFolder = StartFolder();
 
 std::string FromStart(std::string path) {
   if (path.empty() || path[0] == '/' || StartFolder().empty()) return path;
@@ -57,16 +58,9 @@ std::string FromStart(std::string path) {
   return start + path;
 }
 
-const char* DriveVariable(char letter) {
-  const std::string var = std::string("QUARVEL_DRIVE_") + letter;
-  return NonEmptyEnv(var.c_str());
-}
-
-// The folder of a drive letter (upper case), absolute. Z: without a variable is the host
-// root; any other letter defaults to a folder beside drive C's, so an unset letter never
-// reaches into the host's own files.
-std::string DriveFolder(char letter) {
-  if (const char* v = DriveVariable(letter)) return WithoutTrailingSlashes(FromStart(v));
+// Z: without a variable is the host root; any other letter defaults to a folder beside drive
+// C's default, so an unset letter never reaches into the host's own files.
+std::string DefaultDriveFolder(char letter) {
   if (letter == 'Z') return "/";
   std::string base;
   if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
@@ -78,43 +72,153 @@ std::string DriveFolder(char letter) {
   return WithoutTrailingSlashes(base) + "/quarvel/drive_" + AsciiLower(letter);
 }
 
-// Appends the components of `rest` (Windows-1252) to the host `path` as UTF-8. With
-// `lookUp`, each is matched case-insensitively against what exists; once a component is
-// missing, nothing below it can exist, so the rest is appended as given.
-void AppendComponents(std::string& path, std::string_view rest, bool lookUp) {
-  std::string match;
-  for (const Piece& component : SplitAt(rest, IsPathSeparator)) {
-    const std::size_t parentSize = path.size();
-    if (!path.empty() && path.back() != '/') path += '/';
-    const std::size_t start = path.size();
-    path += cp1252::ToUtf8(component.text);
-    if (lookUp && component.text != "." && component.text != ".." && !Exists(path)) {
-      if (FindIgnoringCase(path.substr(0, parentSize), component.text, match))
-        path.replace(start, std::string::npos, match);
-      else
-        lookUp = false;
+// The path as the kernel resolves it: links and ".." resolved in the part that exists, the
+// rest kept as written (a ".." below a missing folder leads nowhere either way).
+std::string Canonical(const std::string& path) {
+  for (std::size_t cut = path.size(); cut != std::string::npos;) {
+    char* real = ::realpath(cut == 0 ? "/" : path.substr(0, cut).c_str(), nullptr);
+    if (real != nullptr) {
+      std::string resolved(real);
+      std::free(real);
+      if (cut < path.size()) {
+        if (resolved.back() != '/') resolved += '/';
+        resolved.append(path, cut + 1, std::string::npos);
+      }
+      return resolved;
     }
+    cut = cut == 0 ? std::string::npos : path.rfind('/', cut - 1);
   }
+  return path;
 }
 
-// The components of a name below a drive's root with "." and ".." resolved by name, as
-// Windows resolves a full path: ".." removes the component before it and stops at the
-// root, so no name on a drive reaches above the drive's folder by name.
-std::string ResolvedBelowRoot(std::string_view rest) {
-  std::vector<Piece> components;
-  for (Piece& component : SplitAt(rest, IsPathSeparator)) {
-    if (component.text == "..") {
-      if (!components.empty()) components.pop_back();
-    } else if (component.text != ".") {
-      components.push_back(std::move(component));
+// Every drive folder made absolute and canonical once, at the start, and handed so to every
+// program this one starts: a child that starts in another folder, or sees a link change,
+// still finds the same drive C. Drive C is handed even when it is the default, as the
+// default depends on a HOME that may be relative.
+[[maybe_unused]] const bool kDrivesFixed = [] {
+  StartFolder();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const char* value = DriveVariable(letter);
+    if (value == nullptr && letter != 'C') continue;
+    const std::string folder =
+        value != nullptr ? WithoutTrailingSlashes(FromStart(value)) : DefaultDriveFolder(letter);
+    ::setenv(DriveVariableName(letter).c_str(), WithoutTrailingSlashes(Canonical(folder)).c_str(), 1);
+  }
+  return true;
+}();
+
+// A Windows name split once: where it starts and its components, as the file calls take it.
+struct SplitName {
+  char drive = 0;  // 'A' to 'Z' on a drive; '\\' from the host root; 0 from the current folder
+  std::vector<std::string_view> components;  // on a drive, "." and ".." resolved by name
+  std::size_t lastKept = 0;  // what the last component keeps of its trailing blanks and dots
+};
+
+SplitName Split(std::string_view name) {
+  SplitName split;
+  std::string_view rest = name;
+  if (HasDrive(name)) {
+    split.drive = AsciiUpper(name[0]);
+    rest = name.substr(2);
+  } else if (!rest.empty() && IsPathSeparator(rest[0])) {
+    split.drive = '\\';
+  }
+  const bool onDrive = split.drive != 0 && split.drive != '\\';
+  bool lastFromText = false;  // the last component is the text's own last one
+  for (std::size_t i = 0; i < rest.size();) {
+    while (i < rest.size() && IsPathSeparator(rest[i])) ++i;
+    const std::size_t begin = i;
+    while (i < rest.size() && !IsPathSeparator(rest[i])) ++i;
+    if (i == begin) break;
+    const std::string_view component = rest.substr(begin, i - begin);
+    lastFromText = false;
+    if (onDrive && component == "..") {
+      if (!split.components.empty()) split.components.pop_back();
+    } else if (!(onDrive && component == ".")) {
+      split.components.push_back(component);
+      lastFromText = true;
     }
   }
-  std::string resolved;
-  for (const Piece& component : components) {
-    if (!resolved.empty()) resolved += '\\';
-    resolved += component.text;
+  if (!split.components.empty()) {
+    const std::string_view last = split.components.back();
+    // Windows drops them from the name's last component only.
+    split.lastKept = lastFromText && !IsPathSeparator(name.back()) ? KeptLength(last) : last.size();
   }
-  return resolved;
+  return split;
+}
+
+// The drive's folder for a split name; "" for a name from the current folder.
+std::string BaseOf(const SplitName& split) {
+  if (split.drive == 0) return {};
+  if (split.drive == '\\') return "/";
+  return DriveFolder(split.drive);
+}
+
+// Appends one Windows-1252 component to a host path as UTF-8; returns where it starts.
+std::size_t Append(std::string& path, std::string_view component) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  const std::size_t start = path.size();
+  path += cp1252::ToUtf8(component);
+  return start;
+}
+
+// The host path of `components` below the host folder `path`, each matched
+// case-insensitively against what exists; once one is missing, nothing below it can exist,
+// so the rest is appended as given.
+std::string Resolved(std::string path, std::span<const std::string_view> components) {
+  const std::size_t base = path.size();
+  for (const std::string_view component : components) Append(path, component);
+  if (path.empty() || Exists(path)) return path;  // the name exists exactly as written
+  path.resize(base);
+  bool lookUp = true;
+  std::string match;
+  for (const std::string_view component : components) {
+    const std::size_t parentSize = path.size();
+    const std::size_t start = Append(path, component);
+    if (!lookUp || component == "." || component == ".." || Exists(path)) continue;
+    if (FindIgnoringCase(path.substr(0, parentSize), component, match)) {
+      path.replace(start, std::string::npos, match);
+    } else {
+      lookUp = false;
+    }
+  }
+  return path;
+}
+
+// The host path of a Windows name: along the names the platform showed as far as they
+// reach an entry that is still there, then as Windows takes a name (checked: refused
+// characters name nothing, the last component loses its trailing blanks and dots).
+std::optional<std::string> Resolve(std::string_view name, bool checked) {
+  SplitName split = Split(name);
+  std::string base = BaseOf(split);
+  std::size_t from = 0;  // the first component not taken along a shown name
+  if (split.drive != 0) {
+    ShownRoute route(split.drive, base);
+    std::vector<std::pair<std::size_t, const std::string*>> shown;  // components taken, entry
+    for (std::size_t i = 0; i < split.components.size() && route.Enter(split.components[i]); ++i)
+      if (const std::string* host = route.Host()) shown.emplace_back(i + 1, host);
+    // The deepest shown entry that is still there: one removed since leads no further.
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+      if (!Exists(*it->second)) continue;
+      if (it->first == split.components.size()) return *it->second;  // the very entry shown
+      base = *it->second;
+      from = it->first;
+      break;
+    }
+  }
+  std::span<std::string_view> rest(split.components.begin() + static_cast<std::ptrdiff_t>(from),
+                                   split.components.end());
+  if (checked) {
+    if (!rest.empty()) {
+      rest.back() = rest.back().substr(0, split.lastKept);
+      if (rest.back().empty()) rest = rest.first(rest.size() - 1);
+    }
+    for (const std::string_view component : rest)
+      if (Refused(component)) return std::nullopt;
+  }
+  // A name of blanks and dots only is the current folder.
+  if (base.empty() && rest.empty() && !split.components.empty()) return ".";
+  return Resolved(std::move(base), rest);
 }
 
 // The part of `path` below `root`, or false when `path` is not `root` or below it.
@@ -133,180 +237,81 @@ bool Below(std::string_view path, std::string_view root, std::string_view& rest)
   return true;
 }
 
-// The host path of the components of `rest` below the host `path`.
-std::string Resolved(std::string path, std::string_view rest) {
-  // Fast path: the name exists exactly as written.
-  std::string exact = path;
-  AppendComponents(exact, rest, false);
-  if (exact.empty() || Exists(exact)) return exact;
-  AppendComponents(path, rest, true);
-  return path;
-}
-
-// Windows refuses these in a name, and every control character.
-bool RefusedInNames(char c) {
-  return static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
-}
-
-bool Refused(std::string_view component) { return std::any_of(component.begin(), component.end(), RefusedInNames); }
-
-bool DroppedAtTheEnd(char c) { return c == ' ' || c == '.'; }
-
-// The length of a last component without the trailing blanks and dots that Windows' path
-// normalization drops; "." and ".." keep theirs.
-std::size_t KeptLength(std::string_view last) {
-  if (last == "." || last == "..") return last.size();
-  std::size_t n = last.size();
-  while (n > 0 && DroppedAtTheEnd(last[n - 1])) --n;
-  return n;
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The name as Windows takes it (see CheckedHostPath), or nothing when it refuses it.
-std::optional<std::string> AcceptedName(std::string_view windowsName) {
-  const bool drive = HasDrive(windowsName);
-  const std::size_t start = drive ? 2 : 0;
-  std::vector<Piece> components = SplitAt(windowsName.substr(start), IsPathSeparator);
-  std::string name(windowsName);
-  if (!components.empty() && !IsPathSeparator(windowsName.back())) {
-    Piece& last = components.back();
-    const std::size_t kept = KeptLength(last.text);
-    name.resize(start + last.begin + kept);
-    if (name.empty()) name.push_back('.');  // a name of blanks and dots only: the current folder
-    last.text.resize(kept);
+// The entry a host path names, absolute, with links and ".." resolved as the kernel
+// resolves them; the last component itself is kept, even a link. As written, made
+// absolute, when its folder does not exist.
+std::string EntryPath(std::string_view hostPath) {
+  std::error_code ignored;
+  const std::filesystem::path absolute = std::filesystem::absolute(hostPath, ignored);
+  const std::string last = absolute.filename().string();
+  std::string folder = absolute.parent_path().string();
+  if (last.empty() || last == "." || last == "..") folder = absolute.string();
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return WithoutTrailingSlashes(absolute.lexically_normal().string());
+  std::string entry(real);
+  std::free(real);
+  if (!last.empty() && last != "." && last != "..") {
+    if (entry.back() != '/') entry += '/';
+    entry += last;
   }
-  std::vector<std::string_view> looked;  // the components that reach the lookup
-  for (const Piece& component : components) {
-    if (drive && component.text == "..") {
-      if (!looked.empty()) looked.pop_back();
-    } else if (!(drive && component.text == ".")) {
-      looked.push_back(component.text);
-    }
-  }
-  if (std::any_of(looked.begin(), looked.end(), Refused)) return std::nullopt;
-  return name;
+  return entry;
 }
 
 }  // namespace
 
+std::string DriveFolder(char letter) {
+  letter = AsciiUpper(letter);
+  if (const char* v = DriveVariable(letter)) return WithoutTrailingSlashes(FromStart(v));
+  return DefaultDriveFolder(letter);
+}
+
 std::string DriveCFolder() { return DriveFolder('C'); }
 
-std::string HostPath(std::string_view windowsName) {
-  std::string path;
-  std::string_view rest = windowsName;
-  std::string resolved;
-  if (HasDrive(windowsName)) {
-    path = DriveFolder(static_cast<char>(windowsName[0] & ~0x20));
-    resolved = ResolvedBelowRoot(windowsName.substr(2));
-    rest = resolved;
-  } else if (!rest.empty() && IsPathSeparator(rest[0])) {
-    // A name that starts at a root is taken from the host root, so host paths pass as they are.
-    path.assign(1, '/');
-  }
-  return Resolved(std::move(path), rest);
-}
+std::string HostPath(std::string_view windowsName) { return *Resolve(windowsName, false); }
 
 std::string HostPathBelow(std::string_view hostFolder, std::string_view windowsName) {
-  return Resolved(std::string(hostFolder), windowsName);
+  std::vector<std::string_view> components;
+  for (const Piece& piece : SplitAt(windowsName, IsPathSeparator))
+    components.push_back(windowsName.substr(piece.begin, piece.end - piece.begin));
+  return Resolved(std::string(hostFolder), components);
 }
 
-std::optional<std::string> CheckedHostPath(std::string_view windowsName) {
-  std::optional<std::string> name = AcceptedName(windowsName);
-  if (name) *name = HostPath(*name);
-  return name;
-}
-
-NamePrefixes::NamePrefixes(std::string_view windowsName) : text_(windowsName), drive_(HasDrive(windowsName)) {
-  if (drive_) {
-    path_ = DriveFolder(static_cast<char>(text_[0] & ~0x20));
-    folderEnd_ = scanned_ = kept_ = 2;
-  } else if (!text_.empty() && IsPathSeparator(text_[0])) {
-    path_.assign(1, '/');
-  }
-  folderSize_ = path_.size();
-  if (const std::size_t dotDot = text_.rfind(".."); dotDot != std::string_view::npos) lastDotDot_ = dotDot + 2;
-}
-
-// Looks up one more folder of the folder part. A folder that is missing leaves every name
-// below it missing; on a drive a ".." leads back to the folder before, as it was.
-void NamePrefixes::EnterFolder(std::string_view component) {
-  if (drive_ && component == ".") return;
-  if (drive_ && component == "..") {
-    if (levels_.empty()) return;  // ".." stops at the drive's root
-    path_.resize(levels_.back().pathSize);
-    folderDead_ = levels_.back().dead;
-    levels_.pop_back();
-    return;
-  }
-  if (drive_) levels_.push_back({path_.size(), folderDead_});
-  if (folderDead_) return;
-  if (Refused(component) || component.size() > NAME_MAX) {
-    folderDead_ = true;
-    return;
-  }
-  AppendComponents(path_, component, true);
-  folderDead_ = !IsFolder(path_);
-}
-
-bool NamePrefixes::MoveTo(std::size_t length) {
-  path_.resize(folderSize_);  // the last component that HostPath added
-  for (; scanned_ < length; ++scanned_) {
-    const char c = text_[scanned_];
-    if (IsPathSeparator(c)) {
-      if (scanned_ > folderEnd_) EnterFolder(text_.substr(folderEnd_, scanned_ - folderEnd_));
-      folderEnd_ = kept_ = scanned_ + 1;
-      lastDead_ = false;
-      folderSize_ = path_.size();
-    } else {
-      if (RefusedInNames(c)) lastDead_ = true;
-      if (!DroppedAtTheEnd(c)) kept_ = scanned_ + 1;
-      // Each character takes a byte of a host name at least.
-      if (kept_ - folderEnd_ > NAME_MAX) lastDead_ = true;
-    }
-  }
-  if (folderDead_ || lastDead_) return false;
-  const std::string_view last = text_.substr(folderEnd_, length - folderEnd_);
-  return kept_ > folderEnd_ && last != "." && last != "..";
-}
-
-const std::string& NamePrefixes::HostPath() {
-  if (path_.size() == folderSize_) AppendComponents(path_, text_.substr(folderEnd_, kept_ - folderEnd_), true);
-  return path_;
-}
-
-bool NamePrefixes::Exhausted() const { return (folderDead_ || lastDead_) && !(drive_ && lastDotDot_ > folderEnd_); }
+std::optional<std::string> CheckedHostPath(std::string_view windowsName) { return Resolve(windowsName, true); }
 
 std::string WindowsName(std::string_view hostPath) {
-  std::error_code ignored;
-  std::string absolute = std::filesystem::absolute(hostPath, ignored).lexically_normal().string();
-  if (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+  const std::string entry = EntryPath(hostPath);
   // The drive whose folder, as named or as resolved, holds the path most deeply: drive C
   // and every letter whose variable is set, and Z: as the host root while it is not.
   // Outside every drive the path is shown from the host root, which HostPath takes back.
-  std::string name = "\\";
-  std::string_view rest = std::string_view(absolute).substr(absolute.empty() ? 0 : 1);
+  char drive = '\\';
+  std::string root = "/";
+  std::string_view rest = std::string_view(entry).substr(entry.empty() ? 0 : 1);
   bool onDrive = false;
-  char resolved[PATH_MAX];
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (letter != 'C' && letter != 'Z' && DriveVariable(letter) == nullptr) continue;
     const std::string folder = DriveFolder(letter);
-    const std::string named = std::filesystem::path(folder).lexically_normal().string();
-    const char* roots[] = {named.c_str(), ::realpath(folder.c_str(), resolved)};
-    for (const char* root : roots) {
+    char* real = ::realpath(folder.c_str(), nullptr);
+    const std::string resolved = real != nullptr ? WithoutTrailingSlashes(real) : std::string();
+    std::free(real);
+    for (const std::string* candidate : {&folder, &resolved}) {
       std::string_view below;
-      if (root != nullptr && Below(absolute, WithoutTrailingSlashes(root), below) &&
-          (!onDrive || below.size() < rest.size())) {
-        name = std::string(1, letter) + ":\\";
+      if (!candidate->empty() && Below(entry, *candidate, below) && (!onDrive || below.size() < rest.size())) {
+        drive = letter;
+        root = folder;
         rest = below;
         onDrive = true;
       }
     }
   }
-  for (const char c : cp1252::FromUtf8(rest)) name += c == '/' ? '\\' : c;
+  std::string name = drive == '\\' ? "\\" : std::string(1, drive) + ":\\";
+  std::vector<std::string_view> hostComponents;
+  for (const Piece& piece : SplitAt(rest, [](char c) { return c == '/'; }))
+    hostComponents.push_back(rest.substr(piece.begin, piece.end - piece.begin));
+  for (std::size_t i = 0; i < hostComponents.size(); ++i) {
+    if (i > 0) name += '\\';
+    name += cp1252::FromUtf8(hostComponents[i]);
+  }
+  RememberShown(drive, root, hostComponents);
   return name;
 }
 
