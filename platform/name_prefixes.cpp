@@ -55,7 +55,9 @@ std::size_t NextComponent(const std::string& path, std::size_t end) {
 NamePrefixes::NamePrefixes(std::string_view windowsName)
     : text_(windowsName),
       drive_(DriveOf(windowsName)),
-      route_(drive_, drive_ == 0 ? "" : drive_ == '\\' ? "/" : DriveFolder(drive_)) {
+      route_(drive_, drive_ == 0      ? ""
+                     : drive_ == '\\' ? "/"
+                                      : DriveFolder(drive_)) {
   Level base;
   if (OnDrive()) {
     path_ = DriveFolder(drive_);

@@ -45,12 +45,12 @@ class NamePrefixes {
   bool Exhausted() const;
 
  private:
-  struct Level {             // a folder entered, [0] being the drive's, the root or the current one
-    std::size_t pathEnd = 0; // path_'s size there
-    int fd = -1;             // a descriptor of it (kNone where none is held)
-    bool dead = false;       // no folder: missing, refused or too long
-    bool shown = false;      // reached along a shown name: the levels before it do not lead here
-    int route = -1;          // ShownRoute's position there
+  struct Level {              // a folder entered, [0] being the drive's, the root or the current one
+    std::size_t pathEnd = 0;  // path_'s size there
+    int fd = -1;              // a descriptor of it (kNone where none is held)
+    bool dead = false;        // no folder: missing, refused or too long
+    bool shown = false;       // reached along a shown name: the levels before it do not lead here
+    int route = -1;           // ShownRoute's position there
   };
   bool OnDrive() const { return drive_ != 0 && drive_ != '\\'; }
   void EnterFolder(std::string_view component);

@@ -100,8 +100,7 @@ std::string Canonical(const std::string& path) {
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const char* value = DriveVariable(letter);
     if (value == nullptr && letter != 'C') continue;
-    const std::string folder =
-        value != nullptr ? WithoutTrailingSlashes(FromStart(value)) : DefaultDriveFolder(letter);
+    const std::string folder = value != nullptr ? WithoutTrailingSlashes(FromStart(value)) : DefaultDriveFolder(letter);
     ::setenv(DriveVariableName(letter).c_str(), WithoutTrailingSlashes(Canonical(folder)).c_str(), 1);
   }
   return true;
@@ -111,7 +110,7 @@ std::string Canonical(const std::string& path) {
 struct SplitName {
   char drive = 0;  // 'A' to 'Z' on a drive; '\\' from the host root; 0 from the current folder
   std::vector<std::string_view> components;  // on a drive, "." and ".." resolved by name
-  std::size_t lastKept = 0;  // what the last component keeps of its trailing blanks and dots
+  std::size_t lastKept = 0;                  // what the last component keeps of its trailing blanks and dots
 };
 
 SplitName Split(std::string_view name) {
