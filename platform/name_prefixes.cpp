@@ -8,7 +8,7 @@
 #include <climits>
 
 #include "platform/cp1252.h"
-#include "platform/folder_index.h"
+#include "platform/folder_walk.h"
 #include "platform/name_rules.h"
 #include "platform/pieces.h"
 #include "platform/windows_paths.h"
@@ -16,8 +16,8 @@
 namespace plat {
 namespace {
 
-constexpr int kNone = -1;
-// Folders below every 32nd level keep their descriptor: a ".." is then never more than 31
+constexpr int kNone = kNoFolder;
+// Every 32nd folder on the way keeps its descriptor: a ".." is then never more than 31
 // steps from one, and a scan holds few, whatever the depth.
 constexpr std::size_t kHeldEvery = 32;
 
@@ -25,15 +25,6 @@ char DriveOf(std::string_view name) {
   if (HasDrive(name)) return static_cast<char>(name[0] & ~0x20);
   return !name.empty() && IsPathSeparator(name[0]) ? '\\' : 0;
 }
-
-// A folder to walk from, by handle: links followed, nothing read yet.
-int OpenFolderAt(int folder, const std::string& name) {
-  return ::openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
-// A descriptor that could not be opened for want of descriptors (the folder is there all
-// the same: it is then reached by its path).
-bool OutOfDescriptors() { return errno == EMFILE || errno == ENFILE || errno == ENOMEM; }
 
 void Close(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -68,7 +59,7 @@ NamePrefixes::NamePrefixes(std::string_view windowsName)
   if (path_.empty()) {
     base.fd = AT_FDCWD;
   } else {
-    base.fd = OpenFolderAt(AT_FDCWD, path_);
+    base.fd = OpenFolder(AT_FDCWD, path_);
     base.dead = base.fd < 0 && !OutOfDescriptors();
   }
   base.pathEnd = path_.size();
@@ -81,18 +72,11 @@ NamePrefixes::~NamePrefixes() {
   for (Level& level : levels_) Close(level.fd);
 }
 
-// The host name of `component` in the folder of `level`: as written where it exists, else
-// what the folder holds under that name in another case. False when it holds none.
+// The host name of `component` in the folder of `level` (see EntryIn).
 bool NamePrefixes::LookUp(std::size_t level, std::string_view component, std::string& host) {
   const Level& l = levels_[level];
-  host = cp1252::ToUtf8(component);
-  std::string prefix;  // where the folder has no descriptor, names go from its path
-  if (l.fd == kNone) prefix = path_.substr(0, l.pathEnd) + "/";
-  struct stat st;
-  const int folder = l.fd == kNone ? AT_FDCWD : l.fd;
-  if (::fstatat(folder, (prefix + host).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
-  return l.fd == kNone ? FindIgnoringCase(path_.substr(0, l.pathEnd), component, host)
-                       : FindIgnoringCaseAt(l.fd, component, host);
+  if (l.fd == AT_FDCWD) return EntryIn(kNoFolder, "", component, host);
+  return EntryIn(l.fd, l.fd == kNone ? path_.substr(0, l.pathEnd) : std::string(), component, host);
 }
 
 // Gives the folder of `level` a descriptor again: opened from the nearest folder below it
@@ -105,8 +89,8 @@ void NamePrefixes::Hold(std::size_t level) {
   while (from > 0 && levels_[from].fd == kNone && !levels_[from].shown) --from;
   const std::size_t start = NextComponent(path_, levels_[from].pathEnd);
   l.fd = from < level && levels_[from].fd != kNone
-             ? OpenFolderAt(levels_[from].fd, path_.substr(start, l.pathEnd - start))
-             : OpenFolderAt(AT_FDCWD, path_.substr(0, l.pathEnd));
+             ? OpenFolder(levels_[from].fd, path_.substr(start, l.pathEnd - start))
+             : OpenFolder(AT_FDCWD, path_.substr(0, l.pathEnd));
   if (l.fd < 0) {
     l.dead = !OutOfDescriptors();  // removed meanwhile
     l.fd = kNone;
@@ -138,7 +122,7 @@ void NamePrefixes::EnterFolder(std::string_view component) {
       next.dead = true;  // beyond what a path names
     } else {
       Hold(top);
-      next.fd = levels_[top].fd == kNone ? OpenFolderAt(AT_FDCWD, path_) : OpenFolderAt(levels_[top].fd, host);
+      next.fd = levels_[top].fd == kNone ? OpenFolder(AT_FDCWD, path_) : OpenFolder(levels_[top].fd, host);
       next.dead = next.fd < 0 && !OutOfDescriptors();
       if (next.fd < 0) next.fd = kNone;
     }
@@ -149,7 +133,7 @@ void NamePrefixes::EnterFolder(std::string_view component) {
   }
   route_.Enter(component);
   if (const std::string* shown = route_.Host(); shown != nullptr && (next.dead || path_ != *shown)) {
-    const int fd = OpenFolderAt(AT_FDCWD, *shown);
+    const int fd = OpenFolder(AT_FDCWD, *shown);
     if (fd >= 0) {
       Close(next.fd);
       next = Level{};
@@ -160,7 +144,9 @@ void NamePrefixes::EnterFolder(std::string_view component) {
   }
   next.pathEnd = path_.size();
   next.route = route_.Position();
-  if (top % kHeldEvery != 0 && !levels_[top].shown) Close(levels_[top].fd);
+  // The folder below keeps its descriptor only where a ".." may come back to it often;
+  // below a missing folder, the ".." that leads out comes back to it at once.
+  if (!next.dead && top % kHeldEvery != 0 && !levels_[top].shown) Close(levels_[top].fd);
   levels_.push_back(next);
 }
 

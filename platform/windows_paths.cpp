@@ -1,5 +1,6 @@
 #include "platform/windows_paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "platform/cp1252.h"
-#include "platform/folder_index.h"
+#include "platform/folder_walk.h"
 #include "platform/name_rules.h"
 #include "platform/pieces.h"
 #include "platform/shown_names.h"
@@ -161,26 +162,39 @@ std::size_t Append(std::string& path, std::string_view component) {
   return start;
 }
 
-// The host path of `components` below the host folder `path`, each matched
-// case-insensitively against what exists; once one is missing, nothing below it can exist,
-// so the rest is appended as given.
+// The host path of `components` below the host folder `path` ("": the current folder),
+// each matched case-insensitively against what exists, the folders walked by handle; once
+// one is missing, nothing below it can exist, so the rest is appended as given.
 std::string Resolved(std::string path, std::span<const std::string_view> components) {
   const std::size_t base = path.size();
   for (const std::string_view component : components) Append(path, component);
   if (path.empty() || Exists(path)) return path;  // the name exists exactly as written
   path.resize(base);
-  bool lookUp = true;
-  std::string match;
-  for (const std::string_view component : components) {
-    const std::size_t parentSize = path.size();
-    const std::size_t start = Append(path, component);
-    if (!lookUp || component == "." || component == ".." || Exists(path)) continue;
-    if (FindIgnoringCase(path.substr(0, parentSize), component, match)) {
-      path.replace(start, std::string::npos, match);
-    } else {
-      lookUp = false;
+  int folder = OpenFolder(AT_FDCWD, path.empty() ? "." : path);
+  bool lookUp = folder != kNoFolder || OutOfDescriptors();
+  std::string host;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const std::string_view component = components[i];
+    if (!lookUp) {
+      Append(path, component);
+      continue;
     }
+    if (component == "." || component == "..") {
+      host = component;
+    } else if (!EntryIn(folder, path, component, host)) {
+      lookUp = false;
+      Append(path, component);
+      continue;
+    }
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += host;
+    if (i + 1 == components.size()) break;
+    const int next = OpenFolder(folder != kNoFolder ? folder : AT_FDCWD, folder != kNoFolder ? host : path);
+    lookUp = next != kNoFolder || OutOfDescriptors();
+    if (folder != kNoFolder) ::close(folder);
+    folder = next;
   }
+  if (folder != kNoFolder) ::close(folder);
   return path;
 }
 

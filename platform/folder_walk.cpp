@@ -1,0 +1,32 @@
+#include "platform/folder_walk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/cp1252.h"
+#include "platform/folder_index.h"
+
+namespace plat {
+
+int OpenFolder(int at, const std::string& name) {
+  const int fd = ::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? kNoFolder : fd;
+}
+
+bool OutOfDescriptors() { return errno == EMFILE || errno == ENFILE || errno == ENOMEM; }
+
+bool EntryIn(int folder, const std::string& folderPath, std::string_view component, std::string& host) {
+  host = cp1252::ToUtf8(component);
+  struct stat st;
+  if (folder != kNoFolder) {
+    if (::fstatat(folder, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
+    return FindIgnoringCaseAt(folder, component, host);
+  }
+  const std::string path = folderPath.empty() ? host : folderPath + (folderPath.back() == '/' ? "" : "/") + host;
+  if (::lstat(path.c_str(), &st) == 0) return true;
+  return FindIgnoringCase(folderPath, component, host);
+}
+
+}  // namespace plat
