@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
   };
   for (std::size_t f = 0; f < formas.size(); ++f) {
     for (const std::size_t longitud : Longitudes(formas[f])) {
-      benchmark::RegisterBenchmark(Nombre(f, longitud).c_str(), [&forma = formas[f], longitud](benchmark::State& state) {
+      benchmark::RegisterBenchmark(Nombre(f, longitud).c_str(), [&forma = formas[f],
+                                                                 longitud](benchmark::State& state) {
         const std::string linea = Linea(forma, longitud);
         for (auto _ : state) {
           const unsigned resultado = plat::WinExec(linea, plat::SW_SHOWNORMAL);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -46,7 +47,8 @@ struct Resultado {
 // later, so that the slow runs (15 seconds each) go side by side.
 class Ejecucion {
  public:
-  Ejecucion(const fs::path& lanzador, const fs::path& inicio, const QStringList& argumentos) {
+  Ejecucion(const fs::path& lanzador, const fs::path& inicio, const QStringList& argumentos,
+            const std::map<QString, QString>& variables = {}) {
     proceso_.setProgram(QString::fromStdString(lanzador.string()));
     proceso_.setArguments(argumentos);
     proceso_.setWorkingDirectory(QString::fromStdString(inicio.string()));
@@ -54,6 +56,7 @@ class Ejecucion {
     entornoHijo.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     entornoHijo.remove(QStringLiteral("DISPLAY"));  // no other platform could start either
     entornoHijo.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const auto& [nombre, valor] : variables) entornoHijo.insert(nombre, valor);
     proceso_.setProcessEnvironment(entornoHijo);
     proceso_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     reloj_.start();
@@ -385,6 +388,86 @@ TEST_F(ProgramaLanzador, EjecucionesCompletas) {
   // Nothing but the program folders, the logs and the stand-ins' records.
   EXPECT_EQ(entorno::Nuevas(raiz, antes), esperadas);
   EXPECT_EQ(ReadFile(programa / "dato.txt"), "intacto");
+}
+
+// Every program of a run sees one drive C, and the launcher finds its own folder whatever
+// its host names hold. A relative drive C is read once, against the folder the launcher
+// starts in, and the real classifier it starts in the program folder finds the station file
+// there; a drive folder whose ".." follows a link is the one the kernel reaches; a launcher
+// under a network mount's "smb-share:server=..." folder, off drive C, changes into its own
+// folder, where its log stays when the program folder cannot be made.
+TEST_F(ProgramaLanzador, UnaUnidadParaTodosYCarpetasQueWindowsNoHaria) {
+  const fs::path raiz = entorno::Raiz();
+  // A relative drive C.
+  const fs::path inicio = entorno::CarpetaNueva("relativa");
+  const fs::path unidad = inicio / "rel" / "c";
+  const fs::path programa = unidad / "zarm" / "quarvel2";
+  fs::create_directories(unidad / "Paquete");
+  fs::copy_file(OMVENT8_BINARIO, unidad / "Paquete" / "OMVENT8");
+  fs::create_directories(programa);
+  for (int i = 1; i <= 10; ++i) {
+    const std::string nombre = "pa" + std::to_string(i) + ".jpg";
+    fs::copy_file(fs::path(QUARVEL_SUPPLIED) / nombre, programa / nombre);
+  }
+  std::ofstream(programa / "datos1.txt", std::ios::binary)
+      << "Estacion,T1,T2,T3,T4,T5,T6,T7,T8,T9,T10,T11,T12,P1,P2,P3,P4,P5,P6,P7,P8,P9,P10,P11,P12,Nombre\r\n"
+         "76001,20.1,21.5,23.4,25.6,27.2,27.5,27.1,27,26.6,25.1,22.8,20.9,"
+         "28,22,18,20,75,140,130,145,170,95,35,30,Colima\r\n";
+  // The classifier, driven to press "&Calcular" at once; it records its pid to be ended.
+  entorno::EscribirGuion(programa / "Pluvarc", "echo $$ > " + EntreComillas((raiz / "pluvarc.pid").string()) +
+                                                   "\nexec " + EntreComillas(PLUVARC_CONDUCIDO) + "\n");
+  Ejecucion relativa(unidad / "Paquete" / "OMVENT8", inicio, {"Quarvel", "zarm\\quarvel2", "\\Pluvarc"},
+                     {{"QUARVEL_DRIVE_C", "rel/c"}});
+
+  // A drive folder named through a link and "..": /a/enlace/../c is /b/c for the kernel.
+  const fs::path a = raiz / "a";
+  fs::create_directories(a / "c" / "pkg");
+  fs::create_directories(raiz / "b" / "interior");
+  fs::create_directories(raiz / "b" / "c");
+  fs::create_directory_symlink(raiz / "b" / "interior", a / "enlace");
+  fs::copy_file(OMVENT8_BINARIO, a / "c" / "pkg" / "OMVENT8");
+  Ejecucion enlace(a / "c" / "pkg" / "OMVENT8", entorno::CarpetaNueva("enlace"), {"Quarvel", "no\\hay", "\\P"},
+                   {{"QUARVEL_DRIVE_C", QString::fromStdString((a / "enlace" / ".." / "c").string())}});
+
+  // A network mount's folder, off drive C.
+  const fs::path compartida = raiz / "smb-share:server=nas,share=apps" / "pkg";
+  fs::create_directories(compartida);
+  fs::copy_file(OMVENT8_BINARIO, compartida / "OMVENT8");
+  Ejecucion red(compartida / "OMVENT8", entorno::CarpetaNueva("red"), {"Quarvel", "no\\hay", "\\P"});
+
+  // The classifier's run ends with the date line of the result file; it shows no box.
+  const fs::path resultado = programa / "resul1.txt";
+  for (int i = 0; i < 1000 && ReadFile(resultado).find("Fecha y Hora de proceso") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (const std::string pid = ReadFile(raiz / "pluvarc.pid"); !pid.empty()) ::kill(std::stoi(pid), SIGKILL);
+  EXPECT_NE(ReadFile(resultado).find("76001"), std::string::npos) << ReadFile(resultado);
+  EXPECT_FALSE(fs::exists(programa / "cajas.txt")) << ReadFile(programa / "cajas.txt");
+  EXPECT_TRUE(fs::exists(programa / "clgr76001.jpg"));
+
+  const std::string upperRaiz = ConvertirMayusculas(cp1252::FromUtf8(raiz.string()));
+  std::string raizWindows = "Z:";
+  for (const char c : upperRaiz) raizWindows += c == '/' ? '\\' : c;
+  const struct {
+    const char* caso;
+    Ejecucion& ejecucion;
+    fs::path registro;  // where the log must land
+    std::string carpetaPropia;
+  } casos[] = {
+      {"relativa", relativa, programa, "C:\\PAQUETE\\"},
+      {"enlace", enlace, a / "c" / "pkg", raizWindows + "\\A\\C\\PKG\\"},
+      {"red", red, compartida, raizWindows + "\\SMB-SHARE:SERVER=NAS,SHARE=APPS\\PKG\\"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const Resultado fin = caso.ejecucion.Esperar(40000);
+    EXPECT_TRUE(fin.termino);
+    EXPECT_EQ(fin.codigo, 0);
+    const std::vector<std::string> lineas = pruebas::LinesOf(caso.registro / "err1.txt");
+    EXPECT_EQ(lineas.size(), 8u);
+    if (lineas.size() == 8) {
+      EXPECT_EQ(lineas[5], caso.carpetaPropia);
+    }
+  }
 }
 
 }  // namespace

@@ -59,13 +59,13 @@ const std::vector<std::string> kOddNames = {
     "a|b",
     "a\"b",
     "con\x01trol",
-    "a\\b",          // a backslash: two components as a Windows name
-    "trailing. ",    // Windows drops trailing blanks and dots from a typed name
+    "a\\b",        // a backslash: two components as a Windows name
+    "trailing. ",  // Windows drops trailing blanks and dots from a typed name
     "dots...",
-    "caf\xE9",       // Latin-1: shows like its UTF-8 twin below
+    "caf\xE9",  // Latin-1: shows like its UTF-8 twin below
     "café",
-    "Программы",     // shows as "?????????"
-    "ABC",           // case twins
+    "Программы",  // shows as "?????????"
+    "ABC",        // case twins
     "abc",
 };
 
@@ -90,8 +90,7 @@ TEST_F(ShownNames, EveryEntryShownIsReachedByTheFileCalls) {
       const std::optional<std::string> path = plat::CheckedHostPath(asked);
       ASSERT_TRUE(path.has_value());
       EXPECT_EQ(IdentityOf(*path), IdentityOf(entry)) << *path;
-      EXPECT_EQ(plat::GetFileAttributesA(asked),
-                folder ? plat::FILE_ATTRIBUTE_DIRECTORY : plat::FILE_ATTRIBUTE_NORMAL);
+      EXPECT_EQ(plat::GetFileAttributesA(asked), folder ? plat::FILE_ATTRIBUTE_DIRECTORY : plat::FILE_ATTRIBUTE_NORMAL);
       if (!folder) {
         EXPECT_EQ(ReadLine(asked), fs::path(entry).parent_path().string());
         continue;
