@@ -16,16 +16,23 @@ struct FileStamp {
   std::int64_t size = 0;
   std::int64_t modifiedNs = 0;
   std::int64_t changedNs = 0;
-  // The kernel stamps a change with a clock of coarse ticks, so a second change within the
-  // tick of the first can leave every field as it was. A stamp taken once the file had
-  // been still for several ticks is settled: any later change shows in it.
+  // The kernel stamps a change with a coarse clock and truncates it to its file system's
+  // time step, so a second change within the step of the first can leave every field as it
+  // was. A stamp taken once the file had been still for longer than that step is settled:
+  // any later change shows in it. It describes the reading, not the file: no part of ==.
   bool settled = false;
-  bool operator==(const FileStamp&) const = default;
+  bool operator==(const FileStamp& other) const;
 };
 
 // The stamp of the plain file `windowsName` names (links followed); none for a folder, a
 // device, a pipe or a missing file. Take it before reading the file.
 std::optional<FileStamp> StampOf(std::string_view windowsName);
+
+// How long a file whose change time is `changedNs` must have been still before a stamp of
+// it is settled: its file system's time step (2 s on FAT, 1 s where the change time is a
+// whole second, the coarse clock's tick otherwise) and a margin for that clock's lag and
+// for clock adjustment.
+std::int64_t StillNsNeeded(std::int64_t changedNs, bool onFat);
 
 // Whether what was read from a file after `read` was taken is still its content when its
 // stamp is `now`: only for a settled stamp that the file still has.

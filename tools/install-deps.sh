@@ -9,6 +9,7 @@ packages=(
   clang clang-format libclang-rt-14-dev llvm
   fonts-dejavu-core fonts-liberation2 xdg-utils
   locales
+  dosfstools
 )
 missing=()
 for p in "${packages[@]}"; do

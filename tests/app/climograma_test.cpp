@@ -25,6 +25,7 @@
 #include "platform/random.h"
 #include "tests/app/climograma_fixture.h"
 #include "tests/platform/jpeg_maker.h"
+#include "tests/platform/loop_mount.h"
 
 namespace {
 
@@ -476,6 +477,62 @@ TEST_F(Climograma, PictureChangedRightAfterItsLoadIsReadAgain) {
   DanarConservandoTiempos(Root() / "pa1.jpg");
   EXPECT_THROW(Crear(EstacionDePrueba(8, true)), plat::EJpegError);
 }
+
+// The same JPEG file with its first quantisation table doubled: another picture, of the
+// same size in bytes.
+std::string OtraImagenDelMismoTamano(std::string jpeg) {
+  const std::size_t dqt = jpeg.find("\xFF\xDB");
+  if (dqt == std::string::npos || jpeg.size() < dqt + 5 + 64) {
+    ADD_FAILURE() << "no quantisation table";
+    return jpeg;
+  }
+  for (std::size_t i = dqt + 5; i < dqt + 5 + 64; ++i)
+    jpeg[i] = static_cast<char>(std::min(255, 2 * static_cast<std::uint8_t>(jpeg[i])));
+  return jpeg;
+}
+
+// The working folder on a file system whose clock counts whole seconds (or two).
+class ClimogramaRelojGrueso : public Climograma, public ::testing::WithParamInterface<CoarseFileSystem> {
+ protected:
+  void TearDown() override {
+    std::filesystem::current_path(Root());  // out of the mounted folder
+    montaje_.Unmount();
+    Climograma::TearDown();
+  }
+  LoopMount montaje_;
+};
+
+// A picture rewritten in place with the same size within the time step of its load keeps
+// every field of its stamp: the next load shows the new picture all the same.
+TEST_P(ClimogramaRelojGrueso, PictureRewrittenWithinTheStepOfItsLoadIsShownNew) {
+  if (const std::string por = montaje_.Mount(Root() / "grueso", GetParam()); !por.empty()) GTEST_SKIP() << por;
+  std::filesystem::current_path(Root() / "grueso");
+  const std::string viejo = pruebas::ReadFile(std::filesystem::path(QUARVEL_SUPPLIED_DIR) / "pa1.jpg");
+  const std::string nuevo = OtraImagenDelMismoTamano(viejo);
+  for (int intento = 0; intento < 3; ++intento) {
+    WaitForTheStartOfAStep(GetParam().stepNs);
+    pruebas::WriteFile("pa1.jpg", viejo);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // settled for a fine clock
+    chart_->LoadBackImage("pa1.jpg");
+    const QImage antes = chart_->Picture().copy();
+    const std::optional<plat::FileStamp> cargado = plat::StampOf("pa1.jpg");
+    pruebas::WriteFile("pa1.jpg", nuevo);
+    if (!(plat::StampOf("pa1.jpg") == cargado)) continue;  // the step ended in between: another try
+    chart_->LoadBackImage("pa1.jpg");
+    const QImage despues = chart_->Picture().copy();
+    EXPECT_FALSE(despues == antes) << "the old picture is shown";
+
+    TChart nueva;
+    nueva.setGeometry(chart_->geometry());
+    nueva.LoadBackImage("pa1.jpg");
+    EXPECT_TRUE(nueva.Picture() == despues);
+    return;
+  }
+  GTEST_SKIP() << "every try crossed a time step";
+}
+
+INSTANTIATE_TEST_SUITE_P(SistemasDeArchivos, ClimogramaRelojGrueso, ::testing::Values(kExt4SmallInodes, kFat),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

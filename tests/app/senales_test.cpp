@@ -198,8 +198,25 @@ long long PosicionDeLectura(pid_t pid, const fs::path& archivo) {
   return -1;
 }
 
+// How long the program takes to count the station file `datos` uninterrupted, from its
+// first read to its first output: a run in a drive C of its own under `carpeta`, the file
+// linked into it.
+std::chrono::steady_clock::duration DuracionDelConteo(const fs::path& datos, const fs::path& carpeta) {
+  const fs::path enlace = carpeta / "c" / "zarm" / "quarvel2" / "datos1.txt";
+  fs::create_directories(enlace.parent_path());
+  fs::create_directories(carpeta / "w");
+  fs::create_hard_link(datos, enlace);
+  Proceso entero(PLUVARC_CONDUCIDO, {}, carpeta / "w", carpeta / "c");
+  const bool empieza = EsperarQue([&] { return PosicionDeLectura(entero.Pid(), enlace) > 0 || !entero.Vive(); }, 60s);
+  const auto inicio = std::chrono::steady_clock::now();
+  const bool acaba = EsperarQue([&] { return fs::exists(carpeta / "w" / "resul2.htm") || !entero.Vive(); }, 60s);
+  EXPECT_TRUE(empieza && acaba && entero.Vive()) << "the uninterrupted count failed";
+  return std::chrono::steady_clock::now() - inicio;
+}
+
 // Signalled while the run counts a long station file: the program ends before it opens
-// any output, so the previous run's files stay whole, and it ends without reading on.
+// any output, so the previous run's files stay whole, and it ends without reading on: in
+// less than half the time the same count takes uninterrupted.
 TEST_P(SenalesPluvarc, SignalWhileCountingLeavesEveryOutputAsItWas) {
   const fs::path datos = Datos() / "datos1.txt";
   {
@@ -213,6 +230,8 @@ TEST_P(SenalesPluvarc, SignalWhileCountingLeavesEveryOutputAsItWas) {
     for (int i = 0; i < 300; ++i) archivo << bloque;  // 30 million lines
   }
   const long long tamano = static_cast<long long>(fs::file_size(datos));
+
+  const auto conteo = DuracionDelConteo(datos, Root() / "sin_senal");
   const fs::path salidas[] = {Trabajo() / "resul1.htm", Trabajo() / "resul2.htm", Datos() / "resul1.txt",
                               Datos() / "resul1.csv"};
   for (const fs::path& salida : salidas) pruebas::WriteFile(salida, "previous run of " + salida.string() + "\r\n");
@@ -223,8 +242,11 @@ TEST_P(SenalesPluvarc, SignalWhileCountingLeavesEveryOutputAsItWas) {
   ASSERT_TRUE(EsperarQue([&] { return (leido = PosicionDeLectura(p.Pid(), datos)) > 0 || !p.Vive(); }, 60s));
   ASSERT_TRUE(pluvarc.Vive());
   pluvarc.Senal(GetParam());
+  const auto senal = std::chrono::steady_clock::now();
   ASSERT_LT(leido, tamano) << "the count had ended before the signal";
   EXPECT_EQ(pluvarc.Codigo(20s), 0);
+  const auto hastaElFin = std::chrono::steady_clock::now() - senal;
+  EXPECT_LT(hastaElFin, conteo / 2) << "counted on after the signal";
   for (const fs::path& salida : salidas)
     EXPECT_EQ(pruebas::ReadFile(salida), "previous run of " + salida.string() + "\r\n");
   EXPECT_FALSE(fs::exists(Trabajo() / "clgr1.jpg"));
