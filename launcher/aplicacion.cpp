@@ -1,10 +1,13 @@
 #include "launcher/aplicacion.h"
 
 #include <QMessageBox>
+
+#include <cstdio>
 #include <utility>
 
 #include "platform/clock_text.h"
 #include "platform/cp1252.h"
+#include "platform/end_signals.h"
 #include "platform/errors.h"
 
 namespace Application {
@@ -13,6 +16,10 @@ std::string Title;
 
 void ShowException(std::exception_ptr error) {
   const std::string texto = plat::ErrorBoxText(plat::ExceptionMessage(std::move(error)));
+  if (plat::EndRequested()) {
+    std::fprintf(stderr, "%s\n", cp1252::ToUtf8(texto).c_str());
+    return;
+  }
   QMessageBox caja(QMessageBox::Critical, Texto(Title), Texto(texto), QMessageBox::Ok);
   caja.exec();
 }

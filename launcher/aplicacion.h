@@ -15,7 +15,8 @@ extern std::string Title;
 
 // The default error box: error icon, the title as caption, the error's message
 // (plat::ExceptionMessage) with "." appended when its last character sorts after ".".
-// Modal; returns once confirmed.
+// Modal; returns once confirmed. Once an end signal has arrived nobody is left to confirm
+// it: the box's text goes to stderr (UTF-8, one line) instead, and it returns at once.
 void ShowException(std::exception_ptr error);
 
 // Runs a handler; whatever escapes it is shown by the default error box and the program

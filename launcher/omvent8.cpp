@@ -17,23 +17,25 @@ TForm1* CrearVentanaPrincipal() {
   return ventana;
 }
 
+void AtenderSenalesDeFin() {
+  const int senales = plat::CatchEndSignals();
+  if (senales < 0) return;  // no pipe: the signals keep their default, which ends the process too
+  auto* aviso = new QSocketNotifier(senales, QSocketNotifier::Read, QCoreApplication::instance());
+  // Whichever loop delivers it (the main loop, the argument error's dialog, an error box),
+  // the end happens right here: a loop left by quit() would go back to a dialog or a box
+  // that waits for the user. The end never returns, so nothing comes back in.
+  QObject::connect(aviso, &QSocketNotifier::activated, [] { TerminarPorSenal(); });
+}
+
 int ProgramaOMVENT8(int argc, char* argv[]) {
+  plat::CatchEndSignals();  // first: from here on an end signal ends with exit code 0
   // The arguments are the launcher's alone: Qt sees none of them, so an argument such
   // as "-style" is never taken as a Qt option.
   EstablecerParametros(ArgumentosDeLinea(argc, argv));
-  const int senales = plat::CatchEndSignals();
   int argcQt = argc > 0 ? 1 : 0;
   QApplication aplicacion(argcQt, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the user's close quits, nothing else
-  // An end signal closes the window as the user's close would (the log is saved), then
-  // its destruction saves it again; made before the window, whose creation may wait in
-  // the argument error's dialog.
-  QSocketNotifier aviso(senales, QSocketNotifier::Read);
-  QObject::connect(&aviso, &QSocketNotifier::activated, [&aviso] {
-    aviso.setEnabled(false);
-    if (Form1 != nullptr) Form1->close();
-    QCoreApplication::quit();  // also leaves a dialog's loop that is still open
-  });
+  AtenderSenalesDeFin();                           // before the window, whose creation may wait in a dialog
 
   std::unique_ptr<TForm1> ventana(CrearVentanaPrincipal());
   ventana->show();

@@ -14,6 +14,10 @@ inline constexpr std::string_view kCaptionVentana = ":.:  (F:.2021-11-09 10:02:3
 // gives it its fixed caption. Needs the QApplication and the arguments in place.
 TForm1* CrearVentanaPrincipal();
 
+// From now on SIGTERM, SIGINT and SIGHUP end the launcher through TerminarPorSenal, from
+// whichever message loop runs when they arrive. Needs the QApplication.
+void AtenderSenalesDeFin();
+
 // The whole program: the arguments, the application, the window, the message loop.
 // Always returns 0.
 int ProgramaOMVENT8(int argc, char* argv[]);

@@ -239,3 +239,10 @@ void TerminarLanzador() {
   std::fflush(nullptr);
   std::_Exit(0);
 }
+
+void TerminarPorSenal() {
+  // Even while a box about the log still waits (the user's close, the destruction): the
+  // folder may take the file by now.
+  if (Form1 != nullptr) Application::Protected([] { Form1->FormClose(); });
+  TerminarLanzador();
+}

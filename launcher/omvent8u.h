@@ -68,6 +68,11 @@ void TerminarInstalacion();
 // dialog): the window's destruction saves the log, and the process exits with code 0.
 [[noreturn]] void TerminarLanzador();
 
+// The end an end signal asks for, in any state: the log is saved once more as the window's
+// close saves it, then the launcher ends as TerminarLanzador does. Nobody is asked to
+// confirm anything: a save that fails is reported on stderr (see ShowException).
+[[noreturn]] void TerminarPorSenal();
+
 // The application title's text before the program's name (ends with a blank).
 inline constexpr std::string_view kTextoTitulo = ":.: Instalación de "_w;
 inline constexpr std::string_view kTituloEtiqueta = ":.: Instalación del programa Quarvel 2.0.0.1"_w;

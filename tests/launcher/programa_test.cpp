@@ -6,11 +6,14 @@
 #include <QStringList>
 
 #include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +23,7 @@
 
 #include "launcher/carpeta.h"
 #include "platform/cp1252.h"
+#include "platform/text_file.h"
 #include "tests/launcher/entorno.h"
 
 namespace {
@@ -41,10 +45,12 @@ struct Resultado {
   bool termino = false;
   int codigo = -1;
   qint64 ms = 0;
+  qint64 msTrasSenal = -1;  // from the first signal to the end (or the kill); -1 without one
+  std::string errores;      // what the run wrote on stderr
 };
 
 // One run of the launcher in the start folder `inicio`, started at once and waited for
-// later, so that the slow runs (15 seconds each) go side by side.
+// later, so that the slow runs (15 seconds each) go side by side. Its stderr is kept.
 class Ejecucion {
  public:
   Ejecucion(const fs::path& lanzador, const fs::path& inicio, const QStringList& argumentos,
@@ -58,29 +64,53 @@ class Ejecucion {
     entornoHijo.remove(QStringLiteral("WAYLAND_DISPLAY"));
     for (const auto& [nombre, valor] : variables) entornoHijo.insert(nombre, valor);
     proceso_.setProcessEnvironment(entornoHijo);
-    proceso_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proceso_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     reloj_.start();
     proceso_.start();
   }
-  void Senal(int senal) { ::kill(static_cast<pid_t>(proceso_.processId()), senal); }
-  // Waits at most `esperaMs` for the end; a run still going is killed.
-  Resultado Esperar(int esperaMs) {
+  void Senal(int senal) {
+    if (senalMs_ < 0) senalMs_ = reloj_.elapsed();
+    ::kill(static_cast<pid_t>(proceso_.processId()), senal);
+  }
+  bool Senalada() const { return senalMs_ >= 0; }
+  qint64 MsTrasSenal() const { return reloj_.elapsed() - senalMs_; }
+  // Whether the program has its own handler for `senal` in place (its caught signals).
+  bool CapturaLaSenal(int senal) {
+    if (!proceso_.waitForStarted(5000)) return false;
+    std::ifstream estado("/proc/" + std::to_string(proceso_.processId()) + "/status");
+    for (std::string linea; std::getline(estado, linea);)
+      if (linea.starts_with("SigCgt:")) return (std::stoull(linea.substr(7), nullptr, 16) >> (senal - 1)) & 1;
+    return false;
+  }
+  // Whether the run has ended, without waiting; the moment it is first seen so is its end.
+  bool Terminada() {
+    if (finMs_ < 0 && (proceso_.state() == QProcess::NotRunning || proceso_.waitForFinished(0)))
+      finMs_ = reloj_.elapsed();
+    return finMs_ >= 0;
+  }
+  // Waits at most `esperaMs` after the start for the end; a run still going is killed.
+  Resultado Esperar(qint64 esperaMs) {
     Resultado resultado;
-    if (!proceso_.waitForStarted(5000)) return resultado;
     const int resto = static_cast<int>(std::max<qint64>(0, esperaMs - reloj_.elapsed()));
-    resultado.termino = proceso_.waitForFinished(resto) && proceso_.exitStatus() == QProcess::NormalExit;
-    resultado.ms = reloj_.elapsed();
+    if (!Terminada() && proceso_.waitForFinished(resto)) finMs_ = reloj_.elapsed();
+    resultado.termino =
+        finMs_ >= 0 && proceso_.error() != QProcess::FailedToStart && proceso_.exitStatus() == QProcess::NormalExit;
+    resultado.ms = finMs_ >= 0 ? finMs_ : reloj_.elapsed();
     resultado.codigo = proceso_.exitCode();
-    if (!resultado.termino) {
+    if (senalMs_ >= 0) resultado.msTrasSenal = resultado.ms - senalMs_;
+    if (finMs_ < 0) {
       proceso_.kill();
       proceso_.waitForFinished(2000);
     }
+    resultado.errores = proceso_.readAllStandardError().toStdString();
     return resultado;
   }
 
  private:
   QProcess proceso_;
   QElapsedTimer reloj_;
+  qint64 senalMs_ = -1;  // when the first signal went
+  qint64 finMs_ = -1;    // when the end was seen
 };
 
 // The real program, each test in a world of its own.
@@ -182,7 +212,164 @@ TEST_F(ProgramaLanzador, UnaSenalTerminaComoElCierre) {
   }
 }
 
-// The one slow test: whole runs, each ended by Timer2 15 seconds after the work, side by
+// Tells whether some process has opened the file since the watch began.
+class Aperturas {
+ public:
+  explicit Aperturas(const fs::path& archivo) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(::inotify_add_watch(fd_, archivo.c_str(), IN_OPEN), 0);
+  }
+  ~Aperturas() { ::close(fd_); }
+  Aperturas(const Aperturas&) = delete;
+  Aperturas& operator=(const Aperturas&) = delete;
+  // Milliseconds since the first open seen; -1 while there was none.
+  qint64 MsDesdeLaPrimera() {
+    alignas(inotify_event) char eventos[4096];
+    while (::read(fd_, eventos, sizeof eventos) > 0)
+      if (!primera_.isValid()) primera_.start();
+    return primera_.isValid() ? primera_.elapsed() : -1;
+  }
+
+ private:
+  int fd_;
+  QElapsedTimer primera_;
+};
+
+// One launcher brought into a state that is told from outside, then sent its signal.
+struct EnEstado {
+  std::string caso;
+  int senal = 0;
+  std::shared_ptr<Ejecucion> ejecucion;
+  std::function<bool()> listo;  // the state is reached: the signal goes now
+  std::function<void(const Resultado&)> comprobar;
+};
+
+// A state, made for its signal in folders of its own (`n` tells them apart).
+using HacerEstado = EnEstado (*)(int n, int senal);
+
+// The argument error's dialog (fewer than three arguments): the signal comes as soon as
+// the handler is in place, and so waits for the first loop, the dialog's.
+EnEstado DialogoDeArgumentos(int, int senal) {
+  const fs::path inicio = entorno::CarpetaNueva("dialogo");
+  auto ejecucion = std::make_shared<Ejecucion>(Lanzador(), inicio, QStringList{"Quarvel"});
+  EnEstado estado;
+  estado.ejecucion = ejecucion;
+  estado.listo = [ejecucion, senal] { return ejecucion->CapturaLaSenal(senal); };
+  estado.comprobar = [inicio](const Resultado&) { EXPECT_EQ(ReadFile(inicio / "err1.txt"), "Memo1\r\n"); };
+  return estado;
+}
+
+// Idle in the 15 seconds' countdown after the step, in a program folder whose "err1.txt"
+// is a folder: the log cannot be saved anywhere, and that is reported without a box.
+EnEstado RegistroImposible(int n, int) {
+  const std::string nombre = "imposible" + std::to_string(n);
+  const fs::path programa = entorno::UnidadC() / nombre;
+  const fs::path arranque = entorno::Raiz() / ("arranque-" + nombre + ".txt");
+  fs::create_directories(programa / "err1.txt");
+  ProgramaSuplente(programa, arranque);
+  const fs::path inicio = entorno::CarpetaNueva("imposible");
+  EnEstado estado;
+  estado.ejecucion = std::make_shared<Ejecucion>(Lanzador(), inicio,
+                                                 QStringList{"Quarvel", QString::fromStdString(nombre), "\\Pluvarc"});
+  estado.listo = [arranque] { return fs::exists(arranque); };  // the step has started the program
+  estado.comprobar = [programa, inicio](const Resultado& resultado) {
+    EXPECT_TRUE(fs::is_empty(programa / "err1.txt"));
+    EXPECT_FALSE(fs::exists(inicio / "err1.txt"));
+    EXPECT_NE(resultado.errores.find("Cannot create file err1.txt.\n"), std::string::npos) << resultado.errores;
+  };
+  return estado;
+}
+
+// The end's error box: another launcher holds the log in the program folder (a writer's
+// lock, as while it saves) when Timer2's end tries to save, so the box waits; the signal
+// comes while it still holds it (`suelta` false) or once it has let go.
+EnEstado CajaDelFin(int n, bool suelta) {
+  const std::string nombre = "fin" + std::to_string(n);
+  const fs::path programa = entorno::UnidadC() / nombre;
+  fs::create_directories(programa);
+  auto otro = std::make_shared<plat::TextWriter>((programa / "err1.txt").string());
+  otro->WriteLine("Registro de otro lanzador");
+  auto aperturas = std::make_shared<Aperturas>(programa / "err1.txt");
+  EnEstado estado;
+  estado.ejecucion = std::make_shared<Ejecucion>(Lanzador(), entorno::CarpetaNueva("fin"),
+                                                 QStringList{"Quarvel", QString::fromStdString(nombre), "\\NoExiste"});
+  estado.listo = [otro, aperturas, suelta] {
+    if (aperturas->MsDesdeLaPrimera() < 300) return false;  // the box opens right after the failed save
+    if (suelta) otro->Close();
+    return true;
+  };
+  estado.comprobar = [otro, programa, suelta](const Resultado& resultado) {
+    if (suelta) {
+      const std::string registro = ReadFile(programa / "err1.txt");
+      EXPECT_TRUE(registro.starts_with("Registro de la instalaci\xF3n de Quarvel 2.0.0.1\r\n")) << registro;
+      EXPECT_TRUE(registro.ends_with("PROCESO DE INSTALACION TERMINADO\r\nPUEDE INICIAR EL PROGRAMA Quarvel\r\n"))
+          << registro;
+    } else {
+      otro->Close();
+      EXPECT_EQ(ReadFile(programa / "err1.txt"), "Registro de otro lanzador\r\n");
+      EXPECT_NE(resultado.errores.find("Cannot create file err1.txt.\n"), std::string::npos) << resultado.errores;
+    }
+  };
+  return estado;
+}
+
+// Whatever state an end signal finds, the launcher ends within a moment with exit code 0,
+// the log saved once more where it can be and a failure reported on stderr, since nobody
+// is left to confirm a box. Every run goes side by side; the end's box comes after
+// Timer2's 15 seconds.
+TEST_F(ProgramaLanzador, UnaSenalTerminaEnCualquierEstado) {
+  const struct {
+    const char* nombre;
+    HacerEstado hacer;
+  } estados[] = {
+      {"dialogo ERROR 01", DialogoDeArgumentos},
+      {"registro imposible en espera", RegistroImposible},
+      {"caja del fin, registro retenido", [](int n, int) { return CajaDelFin(n, false); }},
+      {"caja del fin, registro ya libre", [](int n, int) { return CajaDelFin(n, true); }},
+  };
+  const struct {
+    const char* nombre;
+    int senal;
+  } senales[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+  std::vector<EnEstado> corridas;
+  for (const auto& estado : estados) {
+    for (const auto& senal : senales) {
+      corridas.push_back(estado.hacer(static_cast<int>(corridas.size()), senal.senal));
+      corridas.back().caso = std::string(estado.nombre) + ", " + senal.nombre;
+      corridas.back().senal = senal.senal;
+    }
+  }
+
+  // Each run is signalled once its state is reached; a run still going 8 seconds after its
+  // signal would run for good, and is killed.
+  QElapsedTimer reloj;
+  reloj.start();
+  for (bool pendientes = true; pendientes && reloj.elapsed() < 40000;) {
+    pendientes = false;
+    for (EnEstado& corrida : corridas) {
+      Ejecucion& ejecucion = *corrida.ejecucion;
+      if (!ejecucion.Senalada() && corrida.listo()) ejecucion.Senal(corrida.senal);
+      if (!ejecucion.Senalada() || (!ejecucion.Terminada() && ejecucion.MsTrasSenal() < 8000)) pendientes = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+
+  for (EnEstado& corrida : corridas) {
+    SCOPED_TRACE(corrida.caso);
+    const bool senalada = corrida.ejecucion->Senalada();
+    const Resultado resultado = corrida.ejecucion->Esperar(0);
+    if (!senalada) {
+      ADD_FAILURE() << "the state was never reached; stderr: " << resultado.errores;
+      continue;
+    }
+    EXPECT_TRUE(resultado.termino) << "still running; stderr: " << resultado.errores;
+    if (!resultado.termino) continue;
+    EXPECT_EQ(resultado.codigo, 0);
+    EXPECT_LT(resultado.msTrasSenal, 3000);
+    corrida.comprobar(resultado);
+  }
+}
+
+// A slow test: whole runs, each ended by Timer2 15 seconds after the work, side by
 // side. Whatever the arguments hold, the run ends with exit code 0, its log holds them in
 // Windows-1252 with CR LF lines, and the program folder's stand-in starts there.
 TEST_F(ProgramaLanzador, EjecucionesCompletas) {
