@@ -1,8 +1,6 @@
 #include "platform/file_stamp.h"
 
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <time.h>
 
 #include "platform/windows_paths.h"
@@ -17,13 +15,6 @@ constexpr std::int64_t kMarginNs = 100'000'000;
 
 std::int64_t Ns(const timespec& t) { return std::int64_t{t.tv_sec} * kSecondNs + t.tv_nsec; }
 
-// Whether `path` is on FAT; one whose file system cannot be told is taken as on FAT, the
-// coarsest.
-bool OnFat(const std::string& path) {
-  struct statfs fs {};
-  return ::statfs(path.c_str(), &fs) != 0 || fs.f_type == MSDOS_SUPER_MAGIC;
-}
-
 }  // namespace
 
 bool FileStamp::operator==(const FileStamp& other) const {
@@ -32,10 +23,12 @@ bool FileStamp::operator==(const FileStamp& other) const {
 }
 
 // With a time step G, a later change gets another change time only once the kernel's
-// clock has reached the next multiple of G, the stamp's change time + G. A fine change
-// time steps with that clock's tick, which the margin covers.
-std::int64_t StillNsNeeded(std::int64_t changedNs, bool onFat) {
-  if (onFat) return 2 * kSecondNs + kMarginNs;
+// clock has reached the next multiple of G, the stamp's change time + G. A whole second
+// may come from a clock of whole seconds, and an even one from FAT's two seconds (also
+// where a network mount serves FAT and says nothing of it). A fine change time steps with
+// the kernel clock's tick, which the margin covers.
+std::int64_t StillNsNeeded(std::int64_t changedNs) {
+  if (changedNs % (2 * kSecondNs) == 0) return 2 * kSecondNs + kMarginNs;
   if (changedNs % kSecondNs == 0) return kSecondNs + kMarginNs;
   return kMarginNs;
 }
@@ -47,9 +40,7 @@ std::optional<FileStamp> StampOf(std::string_view windowsName) {
   struct stat st {};
   if (!path || ::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   const std::int64_t changed = Ns(st.st_ctim);
-  // Only a whole second can come from FAT's two-second clock; a finer time shows every change.
-  const bool onFat = changed % kSecondNs == 0 && OnFat(*path);
-  const bool settled = Ns(now) - changed >= StillNsNeeded(changed, onFat);
+  const bool settled = Ns(now) - changed >= StillNsNeeded(changed);
   return FileStamp{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), changed, settled};
 }
 

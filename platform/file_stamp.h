@@ -29,10 +29,10 @@ struct FileStamp {
 std::optional<FileStamp> StampOf(std::string_view windowsName);
 
 // How long a file whose change time is `changedNs` must have been still before a stamp of
-// it is settled: its file system's time step (2 s on FAT, 1 s where the change time is a
-// whole second, the coarse clock's tick otherwise) and a margin for that clock's lag and
-// for clock adjustment.
-std::int64_t StillNsNeeded(std::int64_t changedNs, bool onFat);
+// it is settled: the time step of the clock that change time may come from (2 s for an
+// even second, as on FAT; 1 s for a whole second; the kernel clock's tick otherwise) and
+// a margin for that clock's lag and for clock adjustment.
+std::int64_t StillNsNeeded(std::int64_t changedNs);
 
 // Whether what was read from a file after `read` was taken is still its content when its
 // stamp is `now`: only for a settled stamp that the file still has.

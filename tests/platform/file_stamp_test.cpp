@@ -61,18 +61,18 @@ TEST(StillNsNeeded, LongerThanTheFileSystemsTimeStep) {
   const struct {
     const char* name;
     std::int64_t changedNs;
-    bool onFat;
     std::int64_t stepNs;
   } cases[] = {
-      {"fine clock", 1'700'000'000 * kSecond + 123'456'789, false, 0},
-      {"fine clock, a whole millisecond", 1'700'000'000 * kSecond + 5 * kMs, false, 0},
-      {"whole seconds (ext4 with small inodes, network mounts)", 1'700'000'001 * kSecond, false, kSecond},
-      {"whole seconds before 1970", -3 * kSecond, false, kSecond},
-      {"FAT", 1'700'000'000 * kSecond, true, 2 * kSecond},
+      {"fine clock", 1'700'000'000 * kSecond + 123'456'789, 0},
+      {"fine clock, a whole millisecond", 1'700'000'000 * kSecond + 5 * kMs, 0},
+      {"whole seconds (ext4 with small inodes, network mounts)", 1'700'000'001 * kSecond, kSecond},
+      {"whole seconds before 1970", -3 * kSecond, kSecond},
+      {"an even second (FAT, also served over a network)", 1'700'000'000 * kSecond, 2 * kSecond},
+      {"an even second before 1970", -4 * kSecond, 2 * kSecond},
   };
-  for (const auto& [name, changedNs, onFat, stepNs] : cases) {
+  for (const auto& [name, changedNs, stepNs] : cases) {
     SCOPED_TRACE(name);
-    const std::int64_t needed = plat::StillNsNeeded(changedNs, onFat);
+    const std::int64_t needed = plat::StillNsNeeded(changedNs);
     EXPECT_GT(needed, stepNs + kTick);
     EXPECT_LE(needed, stepNs + 200 * kMs);
   }
