@@ -3,15 +3,19 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/cp1252.h"
@@ -24,6 +28,7 @@ constexpr std::uint32_t kWatched =
 // Reports after which a folder's entry is no longer kept: the folder is gone or moved, or
 // the kernel has dropped its watch.
 constexpr std::uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+constexpr std::size_t kFewNames = 1024;
 
 std::string Folded(std::string w1252) {
   for (char& c : w1252) c = cp1252::UpperForNames(c);
@@ -38,11 +43,21 @@ bool KeyOf(std::string_view hostName, std::string& key) {
   return true;
 }
 
-// Calls `each` with every name in the folder; false when it cannot be read.
+using FileId = std::pair<dev_t, ino_t>;
+
+FileId IdOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+
+// Calls `each` with every name of the folder `name` opens relative to `at`; false when it
+// cannot be read.
 template <class F>
-bool ReadFolder(const char* path, F each) {
-  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(path), ::closedir);
-  if (!d) return false;
+bool ReadFolder(int at, const char* name, F each) {
+  const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::fdopendir(fd), ::closedir);
+  if (!d) {
+    ::close(fd);
+    return false;
+  }
   while (const dirent* e = ::readdir(d.get())) each(std::string_view(e->d_name));
   return true;
 }
@@ -52,6 +67,7 @@ struct Folder {
   int watch = -1;
   std::uint64_t lastUse = 0;
   std::unordered_map<std::string, std::set<std::string>> names;
+  std::unordered_set<std::string> reported;  // names to ask the folder about before the next answer
 
   void Add(std::string_view hostName) {
     std::string key;
@@ -65,13 +81,26 @@ struct Folder {
     it->second.erase(std::string(hostName));
     if (it->second.empty()) names.erase(it);
   }
-  bool Read(const char* path) {
+  bool Read(int dir) {
     names.clear();
-    return ReadFolder(path, [this](std::string_view n) { Add(n); });
+    reported.clear();
+    return ReadFolder(dir, ".", [this](std::string_view n) { Add(n); });
+  }
+  // Asks the folder, open as `dir`, about every reported name, and keeps what it says: a
+  // link is an entry of its own. False when it cannot be asked.
+  bool Settle(int dir) {
+    for (auto it = reported.begin(); it != reported.end(); it = reported.erase(it)) {
+      struct stat st;
+      if (::fstatat(dir, it->c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        Add(*it);
+      else if (errno == ENOENT)
+        Remove(*it);
+      else
+        return false;
+    }
+    return true;
   }
 };
-
-using FolderId = std::pair<dev_t, ino_t>;
 
 class Index {
  public:
@@ -85,23 +114,21 @@ class Index {
     // cannot make a path show another folder's names. The reports are applied after the
     // stat, so a folder that has since taken the device and inode of a removed one finds
     // the removal reported and its entry gone.
-    const FolderId id{st.st_dev, st.st_ino};
     Drain();
-    auto it = folders_.find(id);
-    if (it == folders_.end()) {
-      it = Watch(path, id);
-      if (it == folders_.end()) return FindByReading(path, key, found);
-      // The watch is set before the read: a change during the read is reported too.
-      if (!it->second.Read(path)) {
-        Forget(it, true);  // never kept empty: the next lookup starts again
-        return false;
-      }
-    }
-    it->second.lastUse = ++clock_;
-    const auto match = it->second.names.find(key);
-    if (match == it->second.names.end()) return false;
-    found = *match->second.begin();
-    return true;
+    if (const auto it = folders_.find(IdOf(st)); it != folders_.end() && it->second.reported.empty())
+      return Answer(it->second, key, found);
+    // Anything else is done through a descriptor, so every question reaches this folder
+    // whatever its path names meanwhile; it is not kept (see FindIn).
+    const int dir = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return FindByReading(AT_FDCWD, path, key, found);
+    const bool any = FindIn(dir, key, found);
+    ::close(dir);
+    return any;
+  }
+
+  bool FindAt(int folder, std::string_view name, std::string& found) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return FindIn(folder, Folded(std::string(name)), found);
   }
 
   std::size_t SetLimit(std::size_t folders) {
@@ -113,11 +140,39 @@ class Index {
   }
 
  private:
-  // Today's way, without a watch: every name of the folder compared.
-  static bool FindByReading(const char* path, const std::string& key, std::string& found) {
+  using Kept = std::map<FileId, Folder>::iterator;
+
+  // The lookup in the folder open as `dir`. No descriptor of a folder is kept between
+  // lookups: one would keep a removed folder's inode and a removable drive's mount busy.
+  // The descriptor keeps the inode during the lookup, so the reports applied after its
+  // stat are those of this very folder.
+  bool FindIn(int dir, const std::string& key, std::string& found) {
+    struct stat st;
+    if (::fstat(dir, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    Drain();
+    Kept it = folders_.find(IdOf(st));
+    if (it == folders_.end()) it = Keep(dir, IdOf(st));
+    if (it == folders_.end()) return FindByReading(dir, ".", key, found);
+    if (!it->second.Settle(dir)) {
+      Forget(it, true);  // read afresh at its next lookup
+      return FindByReading(dir, ".", key, found);
+    }
+    return Answer(it->second, key, found);
+  }
+
+  bool Answer(Folder& f, const std::string& key, std::string& found) {
+    f.lastUse = ++clock_;
+    const auto match = f.names.find(key);
+    if (match == f.names.end()) return false;
+    found = *match->second.begin();
+    return true;
+  }
+
+  // Without a kept entry: every name of the folder compared.
+  static bool FindByReading(int at, const char* folder, const std::string& key, std::string& found) {
     bool any = false;
     std::string entryKey;
-    ReadFolder(path, [&](std::string_view entry) {
+    ReadFolder(at, folder, [&](std::string_view entry) {
       if (KeyOf(entry, entryKey) && entryKey == key && (!any || entry < found)) {
         found.assign(entry);
         any = true;
@@ -126,34 +181,43 @@ class Index {
     return any;
   }
 
-  // A new, empty entry for the folder with its watch set, or end() when none can be set.
-  std::map<FolderId, Folder>::iterator Watch(const char* path, const FolderId& id) {
+  // A new entry for the folder open as `dir`, with its watch set and its names read, or
+  // end() when either cannot be had.
+  Kept Keep(int dir, const FileId& id) {
     if (limit_ == 0) return folders_.end();
-    if (fd_ < 0) fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ < 0) OpenQueue();
     if (fd_ < 0) return folders_.end();
-    const int watch = ::inotify_add_watch(fd_, path, kWatched);
-    if (watch < 0) return folders_.end();
-    // The path may have changed between the stat and the watch: make sure both name one folder.
-    struct stat st;
-    if (byWatch_.count(watch) != 0 || ::stat(path, &st) != 0 || FolderId{st.st_dev, st.st_ino} != id) {
-      if (byWatch_.count(watch) == 0) ::inotify_rm_watch(fd_, watch);
-      return folders_.end();
-    }
+    // Through the descriptor: the watch is on this folder, whatever its path is now, and
+    // costs the same at any depth.
+    const std::string self = "/proc/self/fd/" + std::to_string(dir);
+    const int watch = ::inotify_add_watch(fd_, self.c_str(), kWatched);
+    if (watch < 0 || byWatch_.count(watch) != 0) return folders_.end();
     while (folders_.size() >= limit_) Forget(LeastRecentlyUsed(), true);
-    const auto it = folders_.emplace(id, Folder{}).first;
+    const Kept it = folders_.emplace(id, Folder{}).first;
     it->second.watch = watch;
     byWatch_[watch] = id;
+    // The watch is set before the read: a change during the read is reported too.
+    if (!it->second.Read(dir)) {
+      Forget(it, true);  // never kept empty: the next lookup starts again
+      return folders_.end();
+    }
     return it;
   }
 
-  std::map<FolderId, Folder>::iterator LeastRecentlyUsed() {
+  void OpenQueue() {
+    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    struct stat st;
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0) queueId_ = IdOf(st);
+  }
+
+  Kept LeastRecentlyUsed() {
     auto oldest = folders_.begin();
     for (auto it = folders_.begin(); it != folders_.end(); ++it)
       if (it->second.lastUse < oldest->second.lastUse) oldest = it;
     return oldest;
   }
 
-  void Forget(std::map<FolderId, Folder>::iterator it, bool removeWatch) {
+  void Forget(Kept it, bool removeWatch) {
     if (removeWatch) ::inotify_rm_watch(fd_, it->second.watch);
     byWatch_.erase(it->second.watch);
     folders_.erase(it);
@@ -162,50 +226,76 @@ class Index {
   // An overflowed queue lost reports, among them perhaps the kernel's removal of a watch
   // whose folder was then made again with the same device and inode: nothing kept is
   // trusted. A new instance drops every watch at once, and no report of an old one can
-  // reach the entries built again at the next lookups.
-  void ForgetAll() {
-    ::close(fd_);
+  // reach the entries built again at the next lookups. A queue whose number is no longer
+  // ours is left to whoever holds that number now.
+  void ForgetAll(bool queueIsOurs) {
+    if (queueIsOurs) ::close(fd_);
     fd_ = -1;
     folders_.clear();
     byWatch_.clear();
   }
 
-  // Applies every queued report to the folders' names. The kernel queues a report before
-  // the call that made the change returns, so after this the names are current.
+  // Whether the queue's number still holds our queue (another part of the program may have
+  // closed it, as a daemon closes every descriptor, and opened another file that took the
+  // number), and how many bytes of reports wait in it. Every inotify queue shares one inode
+  // with the kernel's other anonymous files; of those, only the queues answer the size query.
+  bool QueueIsOurs(int& pending) const {
+    struct stat st;
+    return ::fstat(fd_, &st) == 0 && IdOf(st) == queueId_ && ::ioctl(fd_, FIONREAD, &pending) == 0;
+  }
+
+  // Takes every queued report. The kernel queues a report before the call that made the
+  // change returns, so after this every name changed since its folder was read is known.
+  // A report is a hint, not a fact: applied as they come, the four of a swap (renameat2
+  // with RENAME_EXCHANGE: a moved from, b moved to, b moved from, a moved to) would drop b.
+  // So a report only marks its name, and the folder is asked about it before it answers.
   void Drain() {
     if (fd_ < 0) return;
+    int pending = 0;
+    if (!QueueIsOurs(pending)) {
+      ForgetAll(false);
+      return;
+    }
+    if (pending == 0) return;
     alignas(inotify_event) char buf[64 * 1024];
     for (;;) {
       const ssize_t n = ::read(fd_, buf, sizeof buf);
-      if (n <= 0) return;
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) return;
+      if (n <= 0) {
+        ForgetAll(true);
+        return;
+      }
       for (ssize_t at = 0; at < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         if (e->mask & IN_Q_OVERFLOW) {
-          ForgetAll();
+          ForgetAll(true);
           return;
         }
         const auto w = byWatch_.find(e->wd);
         if (w == byWatch_.end()) continue;
-        const auto it = folders_.find(w->second);
+        const Kept it = folders_.find(w->second);
         if (e->mask & kGone) {
           Forget(it, (e->mask & IN_IGNORED) == 0);
-          continue;
+        } else if (e->len != 0) {  // every report left names an entry
+          Folder& f = it->second;
+          f.reported.emplace(e->name);
+          // Names that pile up unasked (a folder changed far more than it is looked up) are
+          // dropped with the entry: reading it again costs no more than asking about each.
+          if (f.reported.size() > std::max(kFewNames, f.names.size())) Forget(it, true);
         }
-        if (e->len == 0) continue;  // every report left names an entry
-        const std::string_view entry(e->name);
-        if (e->mask & (IN_CREATE | IN_MOVED_TO)) it->second.Add(entry);
-        if (e->mask & (IN_DELETE | IN_MOVED_FROM)) it->second.Remove(entry);
       }
     }
   }
 
   std::mutex mutex_;
-  int fd_ = -1;
+  int fd_ = -1;  // the inotify queue
+  FileId queueId_{};
   std::size_t limit_ = 64;
   std::uint64_t clock_ = 0;
-  std::map<FolderId, Folder> folders_;
-  std::unordered_map<int, FolderId> byWatch_;
+  std::map<FileId, Folder> folders_;
+  std::unordered_map<int, FileId> byWatch_;
 };
 
 Index& TheIndex() {
@@ -220,8 +310,7 @@ bool FindIgnoringCase(const std::string& folder, std::string_view name, std::str
 }
 
 bool FindIgnoringCaseAt(int folder, std::string_view name, std::string& found) {
-  // The kernel's name of the descriptor reaches the folder in one step, however deep it lies.
-  return TheIndex().Find(folder == AT_FDCWD ? std::string() : "/proc/self/fd/" + std::to_string(folder), name, found);
+  return TheIndex().FindAt(folder, name, found);
 }
 
 std::size_t SetFolderIndexLimit(std::size_t folders) { return TheIndex().SetLimit(folders); }

@@ -1,9 +1,11 @@
 #pragma once
 // Case-insensitive lookup of a name in a host folder, at a cost that does not grow with the
 // folder: each folder's names are read once and kept up to date from the kernel's reports
-// of every creation, deletion and rename in it (inotify). When reports are lost (the
+// of every creation, deletion and rename in it (inotify). A report only names an entry to
+// ask the folder about before its next answer, so reports whose order would mislead (the
+// four of a swap) change nothing a fresh read would not show. When reports are lost (the
 // kernel's queue overflowed), nothing kept is trusted: every folder is read again at its
-// next lookup, under a new watch.
+// next lookup, under a new watch. No descriptor of a folder is held between lookups.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,9 +21,9 @@ namespace plat {
 // shows a "?" and matches no name. False when there is none or the folder cannot be read.
 bool FindIgnoringCase(const std::string& folder, std::string_view name, std::string& found);
 
-// The same lookup in the folder that the open descriptor `folder` names (AT_FDCWD: the
-// current folder), at a cost that does not grow with the folder's depth. The descriptor
-// stays the caller's.
+// The same lookup in the folder that the open descriptor `folder` names (O_PATH or
+// O_RDONLY | O_DIRECTORY), at a cost that does not depend on how deep the folder lies. The
+// descriptor stays the caller's: it is neither kept nor closed.
 bool FindIgnoringCaseAt(int folder, std::string_view name, std::string& found);
 
 // The most folders whose names are kept (each holds a kernel watch, a limited resource);
