@@ -38,7 +38,7 @@
 #include "platform/errors.h"
 #include "platform/random.h"
 #include "platform/text_file.h"
-#include "tests/platform/jpeg_maker.h"
+#include "support/picture_maker.h"
 
 namespace fs = std::filesystem;
 

@@ -23,8 +23,8 @@
 #include "platform/file_stamp.h"
 #include "platform/jpeg.h"
 #include "platform/random.h"
+#include "support/picture_maker.h"
 #include "tests/app/climograma_fixture.h"
-#include "tests/platform/jpeg_maker.h"
 #include "tests/platform/loop_mount.h"
 
 namespace {

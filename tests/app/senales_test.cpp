@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "classifier/core/lineas_resultado.h"
+#include "support/picture_maker.h"
 #include "tests/comun/archivos.h"
-#include "tests/platform/jpeg_maker.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {

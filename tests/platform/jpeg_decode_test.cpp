@@ -16,7 +16,7 @@
 #include "platform/end_signals.h"
 #include "platform/errors.h"
 #include "platform/jpeg.h"
-#include "tests/platform/jpeg_maker.h"
+#include "support/picture_maker.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
