@@ -27,9 +27,15 @@ struct Fd {
 
 InputFile::InputFile(std::string_view windowsName) : name_(windowsName) {
   const std::optional<std::string> path = CheckedHostPath(windowsName);
-  Fd f{path ? ::open(path->c_str(), O_RDONLY | O_CLOEXEC) : -1};
+  // O_NONBLOCK keeps a FIFO without a writer from blocking the open for ever (the end
+  // signals' handler restarts it); what is not a plain file is refused right after.
+  Fd f{path ? ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1};
   struct stat st {};
   if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(windowsName);
+  // The kernel's own file systems ignore the flag on a plain file, but FUSE hands it to its
+  // server, whose reads could then fail with EAGAIN: it is cleared, and reads block as before.
+  const int flags = ::fcntl(f.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw EFOpenError(windowsName);
   size_ = static_cast<std::size_t>(st.st_size);
   fd_ = f.fd;
   f.fd = -1;

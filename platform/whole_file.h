@@ -14,7 +14,8 @@ namespace plat {
 // bytes are never held whole). Closed when destroyed.
 class InputFile {
  public:
-  // EFOpenError(name) when it is missing, not a plain file, or unreadable.
+  // EFOpenError(name) when it is missing, not a plain file, or unreadable. Never blocks:
+  // a FIFO or a device is refused at once, whether or not anything writes to it.
   explicit InputFile(std::string_view windowsName);
   ~InputFile();
   InputFile(const InputFile&) = delete;

@@ -374,12 +374,15 @@ TEST_P(FondoClimograma, StopsAtTheFirstClimogramAndRecovers) {
   ComprobarCorridaCompleta(Estaciones(2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ventana, FondoClimograma,
-                         ::testing::Values(Fondo{"Missing", [] {}, "Cannot open file pa3.jpg."},
-                                           Fondo{"TextFileNamedJpg",
-                                                 [] { WriteFile(Trabajo() / "pa3.jpg", "Esto no es una imagen\r\n"); },
-                                                 "JPEG error #" + std::to_string(JERR_NO_SOI) + "."}),
-                         [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(
+    Ventana, FondoClimograma,
+    ::testing::Values(Fondo{"Missing", [] {}, "Cannot open file pa3.jpg."},
+                      Fondo{"TextFileNamedJpg", [] { WriteFile(Trabajo() / "pa3.jpg", "Esto no es una imagen\r\n"); },
+                            "JPEG error #" + std::to_string(JERR_NO_SOI) + "."},
+                      // Nobody writes to it: an open that waited would hang the run.
+                      Fondo{"FifoWithoutWriter", [] { ASSERT_EQ(mkfifo((Trabajo() / "pa3.jpg").c_str(), 0666), 0); },
+                            "Cannot open file pa3.jpg."}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 // A station whose values the arithmetic cannot take ends the run at that station: the
 // stations before it are in every output and the list, the progress shows the last one.

@@ -1,4 +1,8 @@
 // The 24-bit bitmap files and the libjpeg encoder and decoder of the platform layer.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +175,42 @@ TEST_F(Codecs, EncoderFailuresRaiseAndLeaveNoFile) {
   EXPECT_THROW(plat::SaveJpegFile("lleno.jpg", {pixel, 3, 1, 1, plat::PixelOrder::kRgb}), plat::EFCreateError);
   EXPECT_TRUE(std::filesystem::exists("/dev/full"));
   EXPECT_THROW(plat::LoadJpegFile("falta.jpg"), plat::EFOpenError);
+}
+
+// What a load of the picture `name` gives, as a child's exit code.
+enum Carga { kRechazada, kOtroError, kCargada };
+template <typename Load>
+[[noreturn]] void CargarEnHijo(Load load, const std::string& name) {
+  ::alarm(10);  // an open that blocks ends the child by SIGALRM
+  try {
+    load();
+  } catch (const plat::EFOpenError& e) {
+    ::_exit(e.what() == "Cannot open file " + name ? kRechazada : kOtroError);
+  } catch (...) {
+    ::_exit(kOtroError);
+  }
+  ::_exit(kCargada);
+}
+
+class CodecsDeathTest : public Codecs {};
+
+// A picture that is a FIFO (with or without a writer, or behind a link) or a device is
+// refused at once with its open error, never waited on or read. Each load runs in a child
+// that an alarm ends, so that an open that blocks fails the test instead of hanging it.
+TEST_F(CodecsDeathTest, PicturesThatAreNoPlainFilesAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((Root() / "fifo.jpg").c_str(), 0666), 0);
+  ASSERT_EQ(::mkfifo((Root() / "escrita.jpg").c_str(), 0666), 0);
+  const int escritor = ::open((Root() / "escrita.jpg").c_str(), O_RDWR | O_CLOEXEC);  // never writes
+  ASSERT_GE(escritor, 0);
+  std::filesystem::create_symlink(Root() / "fifo.jpg", Root() / "enlace.jpg");
+  std::filesystem::create_symlink("/dev/zero", Root() / "ceros.jpg");
+  for (const std::string name : {"fifo.jpg", "escrita.jpg", "enlace.jpg", "ceros.jpg"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EXIT(CargarEnHijo([&] { plat::LoadJpegFile(name); }, name), ::testing::ExitedWithCode(kRechazada), "");
+    EXPECT_EXIT(CargarEnHijo([&] { plat::Bitmap24().LoadFromFile(name); }, name), ::testing::ExitedWithCode(kRechazada),
+                "");
+  }
+  ::close(escritor);
 }
 
 }  // namespace
