@@ -12,6 +12,12 @@
 //   escaneos10800 each pa*.jpg a 100 KB greyscale progressive file whose header claims
 //               10 800 x 10 800 and that holds 10 000 empty scans
 //   escaneos8000 the same in 10 KB: 8 000 x 8 000 and 1 000 empty scans
+//   aritmetica500 each pa*.jpg a 330 KB greyscale progressive arithmetic-coded picture of
+//               1 592 x 1 592 whose every AC coefficient is nonzero, of 500 scans: 498
+//               refinements of all 63 AC coefficients, each deciding every coefficient again
+//   aritmetica501 the same with 501 scans
+// Each child also times one load (decode or refusal) of pa1.jpg on a chart of the same size
+// before its climograms (ms_decode).
 // The big files are made at start in a temporary folder and removed at the end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -49,6 +55,7 @@ fs::path gCarpeta;
 // What one child reports back through its pipe.
 struct Medida {
   long picoKb = 0;          // VmHWM at the end
+  double msDecode = 0;      // one decode or refusal of pa1.jpg
   double msPrimeros = 0;    // per climogram, the first three (pictures decoded)
   double msSiguientes = 0;  // per climogram, the next twenty (pictures cached)
   int errores = 0;          // climograms that raised
@@ -83,6 +90,17 @@ Medida Corrida(const fs::path& carpeta, bool conFondos) {
   QApplication app(argc, argv);
   TChart chart;
   chart.setGeometry(456, 120, 594, 457);
+  if (conFondos) {  // on a chart of its own, so that the runs below decode as before
+    TChart otro;
+    otro.setGeometry(chart.geometry());
+    otro.Picture();  // laid out first: the load alone is timed
+    const auto t0 = std::chrono::steady_clock::now();
+    try {
+      otro.LoadBackImage("pa1.jpg");
+    } catch (const std::exception&) {
+    }
+    m.msDecode = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
   plat::TextWriter page("resul2.htm");
   auto climogramas = [&](int desde, int hasta) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -126,7 +144,7 @@ Medida EnHijo(const fs::path& carpeta, bool conFondos) {
   ::close(tubo[1]);
   Medida m;
   m.errores = -2;  // the child died
-  if (::read(tubo[0], &m, sizeof m) != sizeof m) m = Medida{0, 0, 0, -2};
+  if (::read(tubo[0], &m, sizeof m) != sizeof m) m = Medida{0, 0, 0, 0, -2};
   ::close(tubo[0]);
   int estado = 0;
   ::waitpid(pid, &estado, 0);
@@ -137,6 +155,7 @@ void BM_Fondos(benchmark::State& state, const std::string& caso) {
   Medida m;
   for (auto _ : state) m = EnHijo(gCarpeta / caso, caso != "sin_fondos");
   state.counters["pico_MB"] = static_cast<double>(m.picoKb) / 1024.0;
+  state.counters["ms_decode"] = m.msDecode;
   state.counters["ms_primeros"] = m.msPrimeros;
   state.counters["ms_siguientes"] = m.msSiguientes;
   state.counters["errores"] = m.errores;
@@ -150,6 +169,8 @@ BENCHMARK_CAPTURE(BM_Fondos, progresiva8800, std::string("progresiva8800"))
 BENCHMARK_CAPTURE(BM_Fondos, cabecera65500, std::string("cabecera65500"))->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_Fondos, escaneos10800, std::string("escaneos10800"))->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_Fondos, escaneos8000, std::string("escaneos8000"))->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Fondos, aritmetica500, std::string("aritmetica500"))->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Fondos, aritmetica501, std::string("aritmetica501"))->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Keeps each case's counters for the summary against the run without pictures.
 class Informe : public benchmark::ConsoleReporter {
@@ -216,8 +237,8 @@ int main(int argc, char** argv) {
   std::string plantilla = (fs::temp_directory_path() / "quarvel-fondos-XXXXXX").string();
   if (!::mkdtemp(plantilla.data())) return 1;
   gCarpeta = plantilla;
-  for (const char* caso :
-       {"sin_fondos", "supplied", "foto16000", "progresiva8800", "cabecera65500", "escaneos10800", "escaneos8000"})
+  for (const char* caso : {"sin_fondos", "supplied", "foto16000", "progresiva8800", "cabecera65500", "escaneos10800",
+                           "escaneos8000", "aritmetica500", "aritmetica501"})
     fs::create_directory(gCarpeta / caso);
   for (int i = 1; i <= 10; ++i) {
     const std::string name = "pa" + std::to_string(i) + ".jpg";
@@ -234,7 +255,13 @@ int main(int argc, char** argv) {
   Fondos(gCarpeta / "escaneos10800", gCarpeta / "escaneos10800.jpg");
   Escribir(gCarpeta / "escaneos8000.jpg", ScanHeavyJpeg(8000, 8000, 1000));
   Fondos(gCarpeta / "escaneos8000", gCarpeta / "escaneos8000.jpg");
-  for (const char* nombre : {"foto.jpg", "progresiva.jpg", "escaneos10800.jpg", "escaneos8000.jpg"})
+  for (const int escaneos : {500, 501}) {
+    const std::string nombre = "aritmetica" + std::to_string(escaneos);
+    Escribir(gCarpeta / (nombre + ".jpg"), RefinementScansJpeg(1592, escaneos, true));
+    Fondos(gCarpeta / nombre, gCarpeta / (nombre + ".jpg"));
+  }
+  for (const char* nombre : {"foto.jpg", "progresiva.jpg", "escaneos10800.jpg", "escaneos8000.jpg", "aritmetica500.jpg",
+                             "aritmetica501.jpg"})
     std::printf("%s: %.3f MB\n", nombre, static_cast<double>(fs::file_size(gCarpeta / nombre)) / 1e6);
 
   // A picture is kept decoded only once its file has been still for a moment: as in real
@@ -245,13 +272,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&informe);
   const auto base = informe.medidas.find("BM_Fondos/sin_fondos/iterations:2");
   if (base != informe.medidas.end()) {
-    std::printf("\n%-16s %9s %12s %14s %9s %15s %9s\n", "case", "peak MB", "above base", "ms first 3", "ratio",
-                "ms cached", "ratio");
+    std::printf("\n%-16s %9s %12s %10s %14s %9s %15s %9s\n", "case", "peak MB", "above base", "ms decode", "ms first 3",
+                "ratio", "ms cached", "ratio");
     for (auto& [nombre, m] : informe.medidas) {
       auto& b = base->second;
-      std::printf("%-16s %9.1f %12.1f %14.2f %9.2f %15.2f %9.2f%s\n",
+      std::printf("%-16s %9.1f %12.1f %10.2f %14.2f %9.2f %15.2f %9.2f%s\n",
                   nombre.substr(10, nombre.find('/', 10) - 10).c_str(), m["pico_MB"], m["pico_MB"] - b["pico_MB"],
-                  m["ms_primeros"], m["ms_primeros"] / b["ms_primeros"], m["ms_siguientes"],
+                  m["ms_decode"], m["ms_primeros"], m["ms_primeros"] / b["ms_primeros"], m["ms_siguientes"],
                   m["ms_siguientes"] / b["ms_siguientes"], m["errores"] != 0 ? "  (climograms failed)" : "");
     }
   }

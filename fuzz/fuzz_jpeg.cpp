@@ -16,8 +16,16 @@
 
 namespace {
 
-// A small budget keeps each run quick; the refusals it causes are part of what is tested.
+// Small budgets keep each run quick; the refusals they cause are part of what is tested.
 constexpr std::size_t kBudget = std::size_t{4} << 20;
+constexpr std::uint64_t kWork = plat::kJpegWorkBudget / 100;
+
+plat::DecodeOptions Options(int width, int height, plat::PixelOrder order) {
+  plat::DecodeOptions o{width, height, order, kBudget};
+  o.workBudget = kWork;
+  return o;
+}
+
 std::string gFile;
 
 struct Result {
@@ -65,8 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int w = data[0], h = data[1];
   const plat::PixelOrder order = data[2] & 1 ? plat::PixelOrder::kBgrx : plat::PixelOrder::kRgb;
   const std::span<const std::uint8_t> jpeg(data + 3, size - 3);
-  const plat::DecodeOptions sizes[] = {
-      {0, 0, order, kBudget}, {w, h, order, kBudget}, {w * 16 + 1, h * 16, order, kBudget}};
+  const plat::DecodeOptions sizes[] = {Options(0, 0, order), Options(w, h, order), Options(w * 16 + 1, h * 16, order)};
   for (const plat::DecodeOptions& o : sizes) Check(Run([&] { return plat::DecodeJpeg(jpeg, o); }), o);
 
   // The file reader gives what the memory reader gives.

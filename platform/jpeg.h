@@ -6,13 +6,14 @@
 // Decoding takes a bounded amount of memory and work whatever a file's header claims,
 // gives every colour space libjpeg reads (grey, YCbCr, RGB, CMYK, YCCK) as RGB, can give
 // the picture at the smallest of libjpeg's scales (1/8 ... 8/8) that covers a given size,
-// and stops when an end signal arrives (end_signals.h).
+// and stops when asked to (by default, when an end signal arrives: end_signals.h).
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "platform/end_signals.h"
 #include "platform/errors.h"
 
 namespace plat {
@@ -32,13 +33,20 @@ struct RgbPicture {
 // What a decode may hold at once: libjpeg's own memory and the decoded rows. A picture
 // that needs more is refused with EJpegError(JERR_OUT_OF_MEMORY), or
 // EJpegError(JERR_NO_BACKING_STORE) when libjpeg itself finds its share too small.
-// The budget bounds the work too: the blocks that the scans walk, counted over all scans,
-// may be ten times the blocks whose coefficients (128 bytes each) fill the budget; a file
-// whose scans walk more is refused with EJpegError(JERR_IMAGE_TOO_BIG).
 inline constexpr std::size_t kJpegDecodeBudget = std::size_t{256} << 20;
 
-// A file of more scans is refused with EJpegError(JERR_EOI_EXPECTED). A progressive photo
-// has about ten; libjpeg-turbo's TurboJPEG API stops at 500 too.
+// What a decode may cost in time, in units of about a nanosecond of the machine the costs
+// were measured on (bench/bench_jpeg_escaneos). Each scan costs its blocks times the cost of
+// a block in its kind of scan (sequential, DC or AC, first pass or refinement, Huffman or
+// arithmetic coded, each with the data that makes it slowest; an AC scan's grows with its
+// band of coefficients); Huffman-coded data costs its bytes too. A file that needs more is
+// refused with EJpegError(JERR_IMAGE_TOO_BIG) before the scan that would pass the bound is
+// decoded: any picture is decoded or refused within about a second.
+inline constexpr std::uint64_t kJpegWorkBudget = 1'000'000'000;
+
+// A file of more scans is refused with EJpegError(JERR_EOI_EXPECTED) before any is decoded
+// (its SOS markers are counted first). A progressive photo has about ten; libjpeg-turbo's
+// TurboJPEG API stops at 500 too.
 inline constexpr int kJpegMaxScans = 500;
 
 struct DecodeOptions {
@@ -48,7 +56,11 @@ struct DecodeOptions {
   int coverWidth = 0;
   int coverHeight = 0;
   PixelOrder order = PixelOrder::kRgb;           // kRgb or kBgrx
-  std::size_t memoryBudget = kJpegDecodeBudget;  // bounds the work too (above)
+  std::size_t memoryBudget = kJpegDecodeBudget;  // bytes (above)
+  std::uint64_t workBudget = kJpegWorkBudget;    // units of work (above)
+  // Asked between rows of blocks: once it answers true, the decode stops with
+  // EEndRequested. Null: nothing stops it.
+  bool (*stop)() = EndRequested;
 };
 
 // Rows of pixels for the encoder: row y (from the top) starts at
@@ -62,8 +74,8 @@ struct RowSource {
 };
 
 // Decodes JPEG data; EJpegError when it is not a JPEG image, is damaged beyond use or
-// needs more memory or work than the budget; EEndRequested when an end signal has
-// arrived before or during the decode. A truncated picture decodes as far as libjpeg
+// needs more memory or work than its budgets; EEndRequested when options.stop answers true
+// before or during the decode. A truncated picture decodes as far as libjpeg
 // recovers it (the rest grey).
 RgbPicture DecodeJpeg(std::span<const std::uint8_t> data, const DecodeOptions& options = {});
 // Decodes a file as it is read (its bytes are never held whole); EFOpenError(name) when

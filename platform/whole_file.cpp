@@ -51,6 +51,8 @@ std::ptrdiff_t InputFile::Read(std::uint8_t* buffer, std::size_t size) noexcept 
   }
 }
 
+bool InputFile::Rewind() noexcept { return ::lseek(fd_, 0, SEEK_SET) == 0; }
+
 std::vector<std::uint8_t> ReadWholeFile(std::string_view windowsName) {
   InputFile file(windowsName);
   std::vector<std::uint8_t> data(file.Size());

@@ -23,6 +23,8 @@ class InputFile {
 
   // Up to `size` bytes into `buffer`: the count read, 0 at the end, -1 on a read error.
   std::ptrdiff_t Read(std::uint8_t* buffer, std::size_t size) noexcept;
+  // Back to the first byte; false when the file cannot be read again.
+  bool Rewind() noexcept;
   // The file's size when it was opened.
   std::size_t Size() const { return size_; }
   const std::string& Name() const { return name_; }

@@ -2,16 +2,12 @@
 // memory and from files read in pieces; damaged and forged files; four-colour pictures;
 // a decode stopped by an end signal.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <jerror.h>
 
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <span>
 #include <string>
-#include <thread>
 
 #include "platform/end_signals.h"
 #include "platform/errors.h"
@@ -111,43 +107,83 @@ TEST(JpegBudget, ForgedAndLargePicturesAreRefusedWithLibjpegsNumber) {
 
 struct Trabajo {
   const char* name;
-  std::string jpeg;
-  std::size_t budget;
+  std::string (*jpeg)();
+  std::uint64_t workBudget;
   int code;  // 0: decodes
 };
 void PrintTo(const Trabajo& c, std::ostream* os) { *os << c.name; }
 
 class Trabajos : public ::testing::TestWithParam<Trabajo> {};
 
-// A decode's work is bounded as its memory is, whatever the header claims: a file of more
-// than 500 scans is refused, and so is one whose scans together walk more than ten times
-// the blocks whose coefficients fill the budget (16 MB: 131 072 blocks of 128 bytes).
+// A decode's work is bounded whatever the header claims: a file of more than 500 scans is
+// refused, and so is one whose scans together would cost more than the work budget. A
+// block costs what its kind of scan makes the decoder do: an arithmetic-coded refinement
+// decides every coefficient again whatever the data, a Huffman-coded one reads a bit for
+// each.
 TEST_P(Trabajos, ScansAndBlocksAreBounded) {
-  EXPECT_EQ(DecodeError(GetParam().jpeg, {64, 64, plat::PixelOrder::kRgb, GetParam().budget}), GetParam().code);
+  plat::DecodeOptions options{64, 64, plat::PixelOrder::kRgb};
+  options.workBudget = GetParam().workBudget;
+  EXPECT_EQ(DecodeError(GetParam().jpeg(), options), GetParam().code);
 }
 
-constexpr std::size_t k16Mb = std::size_t{16} << 20;
+constexpr std::uint64_t kPorDefecto = plat::kJpegWorkBudget;
 INSTANTIATE_TEST_SUITE_P(
     Cases, Trabajos,
-    ::testing::Values(Trabajo{"FiveHundredScans", ScanHeavyJpeg(64, 64, 500), plat::kJpegDecodeBudget, 0},
-                      Trabajo{"FiveHundredAndOneScans", ScanHeavyJpeg(64, 64, 501), plat::kJpegDecodeBudget,
+    ::testing::Values(Trabajo{"FiveHundredScans", [] { return ScanHeavyJpeg(64, 64, 500); }, kPorDefecto, 0},
+                      Trabajo{"FiveHundredAndOneScans", [] { return ScanHeavyJpeg(64, 64, 501); }, kPorDefecto,
                               JERR_EOI_EXPECTED},
-                      // 1 024 x 1 024 in grey: 16 384 blocks a scan, so 80 scans take the whole budget.
-                      Trabajo{"BudgetReached", ScanHeavyJpeg(1024, 1024, 80), k16Mb, 0},
-                      Trabajo{"BudgetPassed", ScanHeavyJpeg(1024, 1024, 81), k16Mb, JERR_IMAGE_TOO_BIG},
-                      // 10 KB: 1 000 scans over 8 000 x 8 000; the default budget runs out at the 21st.
-                      Trabajo{"ManyScansOverALargePicture", ScanHeavyJpeg(8000, 8000, 1000), plat::kJpegDecodeBudget,
+                      // 400 scans of a million blocks each.
+                      Trabajo{"ManyScansOverALargePicture", [] { return ScanHeavyJpeg(8000, 8000, 400); }, kPorDefecto,
                               JERR_IMAGE_TOO_BIG},
-                      // One scan can pass it too: 40 000 x 40 000 at 4:2:0 walks 37.5 million blocks, and
-                      // its rows at 1/8 fit the budget.
+                      // One scan can pass it too: 65 500 x 50 000 at 4:2:0 walks 77 million blocks, and its
+                      // rows at 1/8 fit the memory budget.
                       Trabajo{"OneScanOverAHugePicture",
-                              ForgeSize(MakeJpeg(64, 64, JpegKind::kBaseline,
-                                                 [](int, int) {
-                                                   return Rgb{128, 128, 128};
-                                                 }),
-                                        40000, 40000),
-                              plat::kJpegDecodeBudget, JERR_IMAGE_TOO_BIG}),
+                              [] {
+                                return ForgeSize(MakeJpeg(64, 64, JpegKind::kBaseline,
+                                                          [](int, int) {
+                                                            return Rgb{128, 128, 128};
+                                                          }),
+                                                 65500, 50000);
+                              },
+                              kPorDefecto, JERR_IMAGE_TOO_BIG},
+                      // 330 KB over 1 592 x 1 592, 498 of its scans refinements of all 63 AC coefficients:
+                      // seconds of decoding.
+                      Trabajo{"ArithmeticRefinements", [] { return RefinementScansJpeg(1592, 500, true); }, kPorDefecto,
+                              JERR_IMAGE_TOO_BIG},
+                      // The same scans over a smaller picture: the Huffman-coded file fits a budget that the
+                      // arithmetic-coded one passes.
+                      Trabajo{"HuffmanRefinementsWithinBudget", [] { return RefinementScansJpeg(512, 60, false); },
+                              kPorDefecto / 10, 0},
+                      Trabajo{"ArithmeticRefinementsPassBudget", [] { return RefinementScansJpeg(512, 60, true); },
+                              kPorDefecto / 10, JERR_IMAGE_TOO_BIG}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// How often a decode asks whether to stop, and the call that answers yes (0: none does).
+int gPreguntas = 0;
+int gParaEn = 0;
+bool ParaALaEnesima() { return ++gPreguntas == gParaEn; }
+
+// The file with `count` APP2 segments after SOI whose payload looks like scans (SOS
+// markers and their headers): a walk that does not skip segments by their lengths counts
+// them. Each segment is almost 64 KB, so files read in pieces cross pieces inside them.
+std::string ConSegmentos(const std::string& jpeg, int count) {
+  std::string payload;
+  while (payload.size() < 65000) payload += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x00", 10);
+  std::string segment("\xFF\xE2", 2);
+  segment += {static_cast<char>((payload.size() + 2) >> 8), static_cast<char>(payload.size() + 2)};
+  segment += payload;
+  std::string out = jpeg.substr(0, 2);
+  for (int i = 0; i < count; ++i) out += segment;
+  return out + jpeg.substr(2);
+}
+
+// An EXIF segment holding a thumbnail that is itself a JPEG file of `scans` scans.
+std::string ConMiniatura(const std::string& jpeg, int scans) {
+  const std::string payload = std::string("Exif\0\0", 6) + ScanHeavyJpeg(16, 16, scans);
+  std::string segment("\xFF\xE1", 2);
+  segment += {static_cast<char>((payload.size() + 2) >> 8), static_cast<char>(payload.size() + 2)};
+  return jpeg.substr(0, 2) + segment + payload + jpeg.substr(2);
+}
 
 struct Cuatricromia {
   const char* name;
@@ -267,53 +303,77 @@ TEST_F(JpegFiles, FileDecodesLikeMemory) {
   EXPECT_THROW(plat::LoadJpegFile("carpeta.jpg"), plat::EFOpenError);
 }
 
-// What a child tells by its exit code of a decode and an end signal.
-enum Informe { kDetenida, kTerminada, kOtroError, kSigueTrasElFin };
-
-// In a child (the end flag cannot be cleared): a decode that takes seconds uninterrupted
-// (500 scans over 8 192 x 8 192, with a budget made large enough for that work), and
-// SIGTERM from a second thread 50 ms after it starts. EEndRequested means the decode saw
-// the flag while it ran; a decode begun afterwards stops at once.
-[[noreturn]] void DecodificarHastaElFin(bool desdeArchivo) {
-  plat::CatchEndSignals();
-  const std::string lenta = ScanHeavyJpeg(8192, 8192, 500);
-  const plat::DecodeOptions options{64, 64, plat::PixelOrder::kRgb, std::size_t{64} << 30};
-  std::thread senal([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ::kill(::getpid(), SIGTERM);
-  });
-  Informe informe = kTerminada;
-  try {
-    if (desdeArchivo)
-      plat::LoadJpegFile("lenta.jpg", options);
-    else
-      plat::DecodeJpeg(Bytes(lenta), options);
-  } catch (const plat::EEndRequested&) {
-    informe = kDetenida;
-  } catch (...) {
-    informe = kOtroError;
-  }
-  senal.join();
-  if (informe == kDetenida) {
-    try {
-      plat::LoadJpegFile("pequena.jpg");
-      informe = kSigueTrasElFin;
-    } catch (const plat::EEndRequested&) {
-    } catch (...) {
-      informe = kOtroError;
+// Too many scans are refused before anything is decoded: the decoder never asks whether to
+// stop. Markers within other segments (an EXIF thumbnail's scans, payloads that look like
+// scans) are not scans, in files read in pieces as in memory.
+TEST_F(JpegFiles, ScansAreCountedBeforeDecoding) {
+  const struct {
+    const char* name;
+    std::string jpeg;
+    int code;
+  } casos[] = {
+      {"500 scans", ScanHeavyJpeg(64, 64, 500), 0},
+      {"501 scans", ScanHeavyJpeg(64, 64, 501), JERR_EOI_EXPECTED},
+      {"500 scans and a thumbnail of 400", ConMiniatura(ScanHeavyJpeg(64, 64, 500), 400), 0},
+      {"501 scans and a thumbnail of 400", ConMiniatura(ScanHeavyJpeg(64, 64, 501), 400), JERR_EOI_EXPECTED},
+      {"500 scans after segments that look like scans", ConSegmentos(ScanHeavyJpeg(64, 64, 500), 3), 0},
+      {"501 scans after segments that look like scans", ConSegmentos(ScanHeavyJpeg(64, 64, 501), 3), JERR_EOI_EXPECTED},
+      {"a photo's last scan repeated to 501",
+       RepeatScan(MakeJpeg(64, 48, JpegKind::kProgressive, [](int x, int y) { return PhotoPixel(x, y, 64, 48); }), 9,
+                  492),
+       JERR_EOI_EXPECTED},
+  };
+  plat::DecodeOptions options{16, 16};
+  options.stop = ParaALaEnesima;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.name);
+    ASSERT_GT(ScanCount(caso.jpeg), caso.code == 0 ? 0 : plat::kJpegMaxScans);
+    pruebas::WriteFile(root_ + "/escaneos.jpg", caso.jpeg);
+    for (const bool desdeArchivo : {false, true}) {
+      gPreguntas = 0;
+      gParaEn = 0;
+      int code = 0;
+      try {
+        if (desdeArchivo)
+          plat::LoadJpegFile("escaneos.jpg", options);
+        else
+          plat::DecodeJpeg(Bytes(caso.jpeg), options);
+      } catch (const plat::EJpegError& e) {
+        code = std::stoi(std::string(e.what()).substr(12));
+      }
+      EXPECT_EQ(code, caso.code) << (desdeArchivo ? "file" : "memory");
+      if (caso.code != 0) {
+        EXPECT_EQ(gPreguntas, 0) << (desdeArchivo ? "file" : "memory");
+      }
     }
   }
-  ::_exit(informe);
 }
 
-class JpegEndDeathTest : public JpegFiles {};
-
-TEST_F(JpegEndDeathTest, EndSignalStopsADecodeInProgress) {
-  pruebas::WriteFile(root_ + "/lenta.jpg", ScanHeavyJpeg(8192, 8192, 500));
-  pruebas::WriteFile(root_ + "/pequena.jpg", MakeJpeg(16, 16, JpegKind::kBaseline, [](int, int) { return Rgb{}; }));
-  ASSERT_EQ(plat::LoadJpegFile("pequena.jpg").width, 16);
-  EXPECT_EXIT(DecodificarHastaElFin(false), ::testing::ExitedWithCode(kDetenida), "");
-  EXPECT_EXIT(DecodificarHastaElFin(true), ::testing::ExitedWithCode(kDetenida), "");
+// The stop check is asked while the decode runs, from memory and from a file, and the
+// decode stops at once when it answers yes; with none, nothing stops it.
+TEST_F(JpegFiles, StopCheckEndsADecodeInProgress) {
+  const std::string jpeg =
+      MakeJpeg(256, 256, JpegKind::kProgressive, [](int x, int y) { return PhotoPixel(x, y, 256, 256); });
+  pruebas::WriteFile(root_ + "/foto.jpg", jpeg);
+  plat::DecodeOptions options{64, 64};
+  options.stop = ParaALaEnesima;
+  for (const int enesima : {1, 2, 20}) {
+    for (const bool desdeArchivo : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "stop at call " << enesima
+                                        << (desdeArchivo ? " from a file" : " from memory"));
+      gPreguntas = 0;
+      gParaEn = enesima;
+      EXPECT_THROW(desdeArchivo ? plat::LoadJpegFile("foto.jpg", options) : plat::DecodeJpeg(Bytes(jpeg), options),
+                   plat::EEndRequested);
+      EXPECT_EQ(gPreguntas, enesima);
+    }
+  }
+  gPreguntas = 0;
+  gParaEn = 0;
+  EXPECT_EQ(plat::LoadJpegFile("foto.jpg", options).width, 64);
+  EXPECT_GT(gPreguntas, 20) << "asked between rows";
+  options.stop = nullptr;
+  EXPECT_EQ(plat::DecodeJpeg(Bytes(jpeg), options).width, 64);
 }
 
 }  // namespace
