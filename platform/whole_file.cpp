@@ -69,8 +69,11 @@ std::vector<std::uint8_t> ReadWholeFile(std::string_view windowsName) {
 
 void WriteWholeFile(std::string_view windowsName, std::span<const std::uint8_t> bytes) {
   const std::optional<std::string> path = CheckedHostPath(windowsName);
-  Fd f{path ? ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : -1};
-  if (f.fd < 0) throw EFCreateError(windowsName);
+  // A FIFO that nobody reads would block a plain open for ever: O_NONBLOCK makes it fail at
+  // once (ENXIO). Writes block again, as they do on files.
+  Fd f{path ? ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666) : -1};
+  const int flags = f.fd < 0 ? -1 : ::fcntl(f.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw EFCreateError(windowsName);
   const std::uint8_t* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {

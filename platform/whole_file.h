@@ -39,7 +39,8 @@ class InputFile {
 std::vector<std::uint8_t> ReadWholeFile(std::string_view windowsName);
 
 // Creates or overwrites the file with `bytes`; EFCreateError(name) when it cannot be
-// created or written whole. A cut-off file is removed, so that no half picture remains.
+// created or written whole, at once where a FIFO that nobody reads stands. A cut-off file
+// is removed, so that no half picture remains.
 void WriteWholeFile(std::string_view windowsName, std::span<const std::uint8_t> bytes);
 
 }  // namespace plat

@@ -177,19 +177,25 @@ TEST_F(Codecs, EncoderFailuresRaiseAndLeaveNoFile) {
   EXPECT_THROW(plat::LoadJpegFile("falta.jpg"), plat::EFOpenError);
 }
 
-// What a load of the picture `name` gives, as a child's exit code.
-enum Carga { kRechazada, kOtroError, kCargada };
-template <typename Load>
-[[noreturn]] void CargarEnHijo(Load load, const std::string& name) {
+// What a call on a picture gives, as a child's exit code: refused with `Error` and its
+// `message`, another error, or done.
+enum Resultado { kRechazada, kOtroError, kHecha };
+template <typename Error, typename Call>
+[[noreturn]] void LlamarEnHijo(Call call, const std::string& message) {
   ::alarm(10);  // an open that blocks ends the child by SIGALRM
   try {
-    load();
-  } catch (const plat::EFOpenError& e) {
-    ::_exit(e.what() == "Cannot open file " + name ? kRechazada : kOtroError);
+    call();
+  } catch (const Error& e) {
+    ::_exit(e.what() == message ? kRechazada : kOtroError);
   } catch (...) {
     ::_exit(kOtroError);
   }
-  ::_exit(kCargada);
+  ::_exit(kHecha);
+}
+
+template <typename Load>
+[[noreturn]] void CargarEnHijo(Load load, const std::string& name) {
+  LlamarEnHijo<plat::EFOpenError>(load, "Cannot open file " + name);
 }
 
 class CodecsDeathTest : public Codecs {};
@@ -211,6 +217,20 @@ TEST_F(CodecsDeathTest, PicturesThatAreNoPlainFilesAreRefusedAtOnce) {
                 "");
   }
   ::close(escritor);
+}
+
+// A picture saved where a FIFO that nobody reads stands fails at once with its create
+// error, as a text file does, instead of waiting for a reader for ever.
+TEST_F(CodecsDeathTest, PicturesSavedIntoAFifoNobodyReadsFailAtOnce) {
+  ASSERT_EQ(::mkfifo((Root() / "clgr1.jpg").c_str(), 0666), 0);
+  ASSERT_EQ(::mkfifo((Root() / "clgr1.bmp").c_str(), 0666), 0);
+  const plat::Bitmap24 bmp(2, 2);
+  const plat::RowSource rows{bmp.Row(0), -bmp.Stride(), bmp.Width(), bmp.Height(), plat::PixelOrder::kBgr};
+  EXPECT_EXIT(LlamarEnHijo<plat::EFCreateError>([&] { plat::SaveJpegFile("clgr1.jpg", rows); },
+                                                "Cannot create file clgr1.jpg"),
+              ::testing::ExitedWithCode(kRechazada), "");
+  EXPECT_EXIT(LlamarEnHijo<plat::EFCreateError>([&] { bmp.SaveToFile("clgr1.bmp"); }, "Cannot create file clgr1.bmp"),
+              ::testing::ExitedWithCode(kRechazada), "");
 }
 
 }  // namespace
