@@ -226,9 +226,9 @@ TEST_F(CodecsDeathTest, PicturesSavedIntoAFifoNobodyReadsFailAtOnce) {
   ASSERT_EQ(::mkfifo((Root() / "clgr1.bmp").c_str(), 0666), 0);
   const plat::Bitmap24 bmp(2, 2);
   const plat::RowSource rows{bmp.Row(0), -bmp.Stride(), bmp.Width(), bmp.Height(), plat::PixelOrder::kBgr};
-  EXPECT_EXIT(LlamarEnHijo<plat::EFCreateError>([&] { plat::SaveJpegFile("clgr1.jpg", rows); },
-                                                "Cannot create file clgr1.jpg"),
-              ::testing::ExitedWithCode(kRechazada), "");
+  EXPECT_EXIT(
+      LlamarEnHijo<plat::EFCreateError>([&] { plat::SaveJpegFile("clgr1.jpg", rows); }, "Cannot create file clgr1.jpg"),
+      ::testing::ExitedWithCode(kRechazada), "");
   EXPECT_EXIT(LlamarEnHijo<plat::EFCreateError>([&] { bmp.SaveToFile("clgr1.bmp"); }, "Cannot create file clgr1.bmp"),
               ::testing::ExitedWithCode(kRechazada), "");
 }
