@@ -10,6 +10,18 @@
 
 namespace plat {
 
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::size_t AppendName(std::string& path, std::string_view name) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  const std::size_t start = path.size();
+  path += name;
+  return start;
+}
+
 int OpenFolder(int at, const std::string& name) {
   const int fd = ::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   return fd < 0 ? kNoFolder : fd;
@@ -19,13 +31,14 @@ bool OutOfDescriptors() { return errno == EMFILE || errno == ENFILE || errno == 
 
 bool EntryIn(int folder, const std::string& folderPath, std::string_view component, std::string& host) {
   host = cp1252::ToUtf8(component);
-  struct stat st;
   if (folder != kNoFolder) {
+    struct stat st;
     if (::fstatat(folder, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
     return FindIgnoringCaseAt(folder, component, host);
   }
-  const std::string path = folderPath.empty() ? host : folderPath + (folderPath.back() == '/' ? "" : "/") + host;
-  if (::lstat(path.c_str(), &st) == 0) return true;
+  std::string path = folderPath;
+  AppendName(path, host);
+  if (Exists(path)) return true;
   return FindIgnoringCase(folderPath, component, host);
 }
 

@@ -2,12 +2,20 @@
 // One step of a walk down host folders by handle, so that a step costs the same at any
 // depth. A folder is held as a descriptor; where none could be had (the process is out of
 // descriptors) it is reached by its path, at a cost that grows with the depth.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace plat {
 
 inline constexpr int kNoFolder = -1;
+
+// Whether an entry of that path exists (links not followed).
+bool Exists(const std::string& path);
+
+// Appends the host name `name` to the host path `path` ("": the current folder) after a
+// separator where one is needed; returns where the name starts.
+std::size_t AppendName(std::string& path, std::string_view name);
 
 // A descriptor of the folder `name` in the folder `at` (AT_FDCWD: `name` from the current
 // folder), links followed; kNoFolder when it is no folder or none is left.

@@ -1,7 +1,6 @@
 #include "platform/name_prefixes.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +15,6 @@
 namespace plat {
 namespace {
 
-constexpr int kNone = kNoFolder;
 // Every 32nd folder on the way keeps its descriptor: a ".." is then never more than 31
 // steps from one, and a scan holds few, whatever the depth.
 constexpr std::size_t kHeldEvery = 32;
@@ -28,12 +26,7 @@ char DriveOf(std::string_view name) {
 
 void Close(int& fd) {
   if (fd >= 0) ::close(fd);
-  fd = kNone;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  fd = kNoFolder;
 }
 
 // Where the component after the one that ends at `end` starts in `path`.
@@ -76,7 +69,7 @@ NamePrefixes::~NamePrefixes() {
 bool NamePrefixes::LookUp(std::size_t level, std::string_view component, std::string& host) {
   const Level& l = levels_[level];
   if (l.fd == AT_FDCWD) return EntryIn(kNoFolder, "", component, host);
-  return EntryIn(l.fd, l.fd == kNone ? path_.substr(0, l.pathEnd) : std::string(), component, host);
+  return EntryIn(l.fd, l.fd == kNoFolder ? path_.substr(0, l.pathEnd) : std::string(), component, host);
 }
 
 // Gives the folder of `level` a descriptor again: opened from the nearest folder below it
@@ -84,16 +77,16 @@ bool NamePrefixes::LookUp(std::size_t level, std::string_view component, std::st
 // intervenes.
 void NamePrefixes::Hold(std::size_t level) {
   Level& l = levels_[level];
-  if (l.dead || l.fd != kNone) return;
+  if (l.dead || l.fd != kNoFolder) return;
   std::size_t from = level;
-  while (from > 0 && levels_[from].fd == kNone && !levels_[from].shown) --from;
+  while (from > 0 && levels_[from].fd == kNoFolder && !levels_[from].shown) --from;
   const std::size_t start = NextComponent(path_, levels_[from].pathEnd);
-  l.fd = from < level && levels_[from].fd != kNone
+  l.fd = from < level && levels_[from].fd != kNoFolder
              ? OpenFolder(levels_[from].fd, path_.substr(start, l.pathEnd - start))
              : OpenFolder(AT_FDCWD, path_.substr(0, l.pathEnd));
   if (l.fd < 0) {
     l.dead = !OutOfDescriptors();  // removed meanwhile
-    l.fd = kNone;
+    l.fd = kNoFolder;
   }
 }
 
@@ -116,19 +109,17 @@ void NamePrefixes::EnterFolder(std::string_view component) {
   next.dead = levels_[top].dead || Refused(component) || component.size() > NAME_MAX;
   std::string host;
   if (!next.dead && LookUp(top, component, host)) {
-    if (!path_.empty() && path_.back() != '/') path_ += '/';
-    path_ += host;
+    AppendName(path_, host);
     if (path_.size() >= PATH_MAX) {
       next.dead = true;  // beyond what a path names
     } else {
       Hold(top);
-      next.fd = levels_[top].fd == kNone ? OpenFolder(AT_FDCWD, path_) : OpenFolder(levels_[top].fd, host);
+      next.fd = levels_[top].fd == kNoFolder ? OpenFolder(AT_FDCWD, path_) : OpenFolder(levels_[top].fd, host);
       next.dead = next.fd < 0 && !OutOfDescriptors();
-      if (next.fd < 0) next.fd = kNone;
+      if (next.fd < 0) next.fd = kNoFolder;
     }
   } else {
-    if (!path_.empty() && path_.back() != '/') path_ += '/';
-    path_ += cp1252::ToUtf8(component);
+    AppendName(path_, cp1252::ToUtf8(component));
     next.dead = true;
   }
   route_.Enter(component);
@@ -152,7 +143,6 @@ void NamePrefixes::EnterFolder(std::string_view component) {
 
 bool NamePrefixes::MoveTo(std::size_t length) {
   entryFound_ = false;
-  path_.resize(levels_.back().pathEnd);
   for (; scanned_ < length; ++scanned_) {
     const char c = text_[scanned_];
     if (IsPathSeparator(c)) {
@@ -186,9 +176,11 @@ void NamePrefixes::FindEntry() {
   Hold(top);
   LookUp(top, text_.substr(folderEnd_, kept_ - folderEnd_), entry_);
   entryFolder_ = levels_[top].fd;
-  if (entryFolder_ == kNone) {
+  if (entryFolder_ == kNoFolder) {
     entryFolder_ = AT_FDCWD;
-    if (!path_.empty()) entry_ = path_ + (path_.back() == '/' ? "" : "/") + entry_;
+    std::string name = std::move(entry_);
+    entry_ = path_;
+    AppendName(entry_, name);
   }
 }
 
@@ -205,7 +197,9 @@ const std::string& NamePrefixes::Entry() {
 std::string NamePrefixes::HostPath() {
   FindEntry();
   if (entryFolder_ == AT_FDCWD) return entry_;
-  return path_ + (path_.back() == '/' ? "" : "/") + entry_;
+  std::string path = path_;
+  AppendName(path, entry_);
+  return path;
 }
 
 bool NamePrefixes::Exhausted() const {

@@ -1,7 +1,6 @@
 #include "platform/windows_paths.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -22,11 +21,6 @@ namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
 
 std::string WithoutTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -156,10 +150,7 @@ std::string BaseOf(const SplitName& split) {
 
 // Appends one Windows-1252 component to a host path as UTF-8; returns where it starts.
 std::size_t Append(std::string& path, std::string_view component) {
-  if (!path.empty() && path.back() != '/') path += '/';
-  const std::size_t start = path.size();
-  path += cp1252::ToUtf8(component);
-  return start;
+  return AppendName(path, cp1252::ToUtf8(component));
 }
 
 // The host path of `components` below the host folder `path` ("": the current folder),
@@ -186,8 +177,7 @@ std::string Resolved(std::string path, std::span<const std::string_view> compone
       Append(path, component);
       continue;
     }
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += host;
+    AppendName(path, host);
     if (i + 1 == components.size()) break;
     const int next = OpenFolder(folder != kNoFolder ? folder : AT_FDCWD, folder != kNoFolder ? host : path);
     lookUp = next != kNoFolder || OutOfDescriptors();
